@@ -59,7 +59,8 @@ TEST_F(LogReports, TheNewestRunsAreCollectedAndAnUnchangedFileOnlyOnce)
     EXPECT_GE(log.Count("PushLogs skip"), 5);
 }
 
-// A push that is not forced sends only the logs written since the last upload.
+// A push that is not forced sends only the logs written since the last upload, and a log it passes over waits for its
+// next change.
 TEST_F(LogReports, AnUnforcedPushSendsOnlyTheLogsWrittenSinceTheLastUpload)
 {
     const std::string folder = ProjectPath::LOG_ROOT() + "/2099-01-01 00-00-01 (0000)";
@@ -82,6 +83,14 @@ TEST_F(LogReports, AnUnforcedPushSendsOnlyTheLogsWrittenSinceTheLastUpload)
     };
     Reports::LogFileCollector::PushLogs(count, false);
     EXPECT_THAT(queuedHere(), ElementsAre("2099-01-01 00-00-01 (0000)/newer.txt"));
+
+    // The older log was noted as it was passed over: a forced push later in the run takes it only once it changes.
+    Reports::Clear();
+    Reports::LogFileCollector::PushLogs(count, true);
+    EXPECT_THAT(queuedHere(), ElementsAre());
+    std::filesystem::last_write_time(folder + "/older.txt", now - std::chrono::hours(2));
+    Reports::LogFileCollector::PushLogs(count, true);
+    EXPECT_THAT(queuedHere(), ElementsAre("2099-01-01 00-00-01 (0000)/older.txt"));
 }
 
 TEST_F(LogReports, ACrashReportStaysUntilItsUploadIsConfirmed)
