@@ -433,7 +433,14 @@ TEST_F(OnlineServicesTest, AnAdvertIsServedUnlessThereIsNoFill)
 {
     const HttpResponse filled = Get("services/ad?unit=U1");
     ASSERT_EQ(filled.status, 200);
-    EXPECT_EQ(Json::Parse(filled.text())["adUnitId"].AsString(), "U1");
+    const Value advert = Json::Parse(filled.text());
+    EXPECT_EQ(advert["adUnitId"].AsString(), "U1");
+    EXPECT_EQ(advert["configBean"]["placementId"].AsString(), "U1");
+    EXPECT_EQ(advert["format"].AsString(), "RewardedVideo");
+    // Each advert served is a request of its own, told apart by its id.
+    const std::string request = advert["requestId"].AsString();
+    EXPECT_FALSE(request.empty());
+    EXPECT_NE(Json::Parse(Get("services/ad?unit=U1").text())["requestId"].AsString(), request);
     EXPECT_EQ(Get("services/ad").status, 400);
 
     OnlineServices::shared().SetAdFill(false);

@@ -186,6 +186,18 @@ TEST_F(ActivityGiftServer, ASignInIsOneDayAServerDayInOrder)
     EXPECT_EQ(record->m_days, 2);
 }
 
+// A record kept from tables that gave the activity its days is not told once the tables give it none.
+TEST_F(ActivityGiftServer, ASignInIsToldOnlyOfAnActivityThatHasDays)
+{
+    SignIn(110301);
+    ASSERT_EQ(signIns, 1);
+    Testing::InlineTables tables = Testing::SampleTables({"ActivitySignin"});
+    tables["ActivitySignin"] = tables["ActivitySignin"].substr(0, tables["ActivitySignin"].find('\n') + 1);
+    Testing::LoadSampleTables(tables);
+    LogInAgain();
+    EXPECT_EQ(activities().GetActivitySignInInfo(1103), nullptr);
+}
+
 // A day that no sign-in has, one of another activity, and one asked for by another kind of activity are refused, and
 // leave the first day to be signed for.
 TEST_F(ActivityGiftServer, ASignInOfADayThatTheActivityLacksIsRefused)

@@ -186,6 +186,19 @@ TEST_F(CompetitionServerTest, ClaimTheRewardsOfTheServersOwnRankInTheRewardTime)
     EXPECT_THAT(removed, ElementsAre(1, 2)) << "neither has a follow-up";
 }
 
+TEST_F(CompetitionServerTest, AMarchersFurthestStageThatTheCampaignNoLongerHoldsNumbersNothing)
+{
+    SignUp(2);
+    Finish(1003);
+    ASSERT_EQ(OwnRank(2), 3);
+    Testing::LoadSampleTables(Testing::SampleTableWith("MainMaps", "1003,3,2001003", "9003,3,2001003"));
+    // With no number the march ranks the player as one who cleared nothing: after every robot with a stage.
+    EXPECT_EQ(OwnRank(2), 13);
+    const Engine::Shared<Msg::G2U_CompetitionRankInfo> march = *competitions().rankInfos().Find(2);
+    EXPECT_EQ(march->m_list[12]->m_code, NetPlayer::sharedInstance().playerData().code);
+    EXPECT_EQ(march->m_list[12]->m_value, 0);
+}
+
 TEST_F(CompetitionServerTest, TheRewardTimeEndsAtTheThirdDaysLastSecond)
 {
     SignUp(1);
