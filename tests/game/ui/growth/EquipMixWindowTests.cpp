@@ -102,6 +102,7 @@ TEST_F(EquipMixWindowTest, PicksASourceThenFillsItsPlacesHolesFirst)
     RunSeconds(1.5);
     EXPECT_EQ(TextOf("RollUpTipsWindow/#1"), "Merged");
     EXPECT_TRUE(Exists("EquipMixWindow/m_SelectEquipTips")) << "back to no source";
+    EXPECT_EQ(TextOf("EquipMixWindow/EquipName"), "") << "the merged piece's name goes with it";
     EXPECT_FALSE(Exists("EquipMixWindow/m_Mask"));
     EXPECT_EQ(Listed(), (std::vector<int64_t>{7, 5, 6}));
 }
@@ -163,6 +164,7 @@ TEST_F(EquipMixWindowTest, WhatLeavesTheBagLeavesItsPlaceAndIsNeverSent)
     // The source gone, nothing is chosen, and every position is listed again.
     Receive(Wire::G2U_ItemUidDelete{.deleteList = {1}});
     EXPECT_TRUE(Exists("EquipMixWindow/m_SelectEquipTips"));
+    EXPECT_EQ(TextOf("EquipMixWindow/EquipName"), "");
     EXPECT_EQ(Listed(), (std::vector<int64_t>{7, 5, 2, 6}));
 }
 

@@ -20,8 +20,9 @@ constexpr int32_t kGold = 201;
 constexpr int32_t kOre = 204001;
 
 /// A sword of quality 37 whose passives sit in positions 1, 3 and 4 (piece 7); a helmet that breaks down into 5 ore
-/// (8) and a better one that does not and tops out at level 3 (9), both for position 2 or 3. A step from level L costs
-/// L ore and 100 gold, up to level 5, the last of the levels' rows; the levels reached give back what they cost.
+/// (8) and a better one that does not and tops out at level 3 (9), both for position 2 or 3; a bow for position 7,
+/// which opens at level 10, or 2 (10). A step from level L costs L ore and 100 gold, up to level 5, the last of the
+/// levels' rows; the levels reached give back what they cost.
 class EquipWindows : public Testing::BattleWindowTest {
 protected:
     EquipWindows()
@@ -30,11 +31,12 @@ protected:
                     {{"Item", "id,name,des,icon,bag_type,quality\n201,2000201,2000211,Item/gold,1,20\n"
                               "204001,3610101,3610111,Item/potion,1,20\n"
                               "501,3625101,3625111,Item/sword,0,37\n502,3625103,3625113,Item/helmet,0,20\n"
-                              "503,3625103,3625113,Item/helmet,0,30\n"},
+                              "503,3625103,3625113,Item/helmet,0,30\n504,3625102,3625112,Item/bow,0,20\n"},
                      {"Equip", "id,type,max_lv,group_lv,base_prop,up_prop,slot_use,passive_1,passive_3,passive_4,"
                                "debase_type,debase_id_1,debase_num_1\n"
                                "501,1,10,1,103 30,103 3,1,3510,3520,3530,0,,\n"
-                               "502,2,10,1,102 80,102 8,2 3,,,,1,204001,5\n503,2,3,1,102 90,102 9,2 3,,,,0,,\n"},
+                               "502,2,10,1,102 80,102 8,2 3,,,,1,204001,5\n503,2,3,1,102 90,102 9,2 3,,,,0,,\n"
+                               "504,3,10,1,103 10,103 1,7 2,,,,0,,\n"},
                      {"EquipLv", "id,group_id,lv,cost_id_1,cost_num_1,cost_id_2,cost_num_2,return_id_1,return_num_1\n"
                                  "1001,1,1,204001,1,201,100,,\n1002,1,2,204001,2,201,100,204001,1\n"
                                  "1003,1,3,204001,3,201,100,204001,3\n1004,1,4,204001,4,201,100,204001,6\n"
@@ -46,10 +48,11 @@ protected:
     }
     ~EquipWindows() override { NetPlayer::Destroy(); }
 
-    void Own(std::vector<Wire::Item> items, std::vector<Wire::EquipWepaon> worn = {})
+    void Own(std::vector<Wire::Item> items, std::vector<Wire::EquipWepaon> worn = {}, int32_t level = 1)
     {
-        Receive(Wire::G2U_ItemList{.list = std::move(items), .equipList = {{7, 501, 1}, {8, 502, 1}, {9, 503, 1}}});
-        Receive(Wire::G2U_PlayerData{.data = {.level = 1}, .equipList = std::move(worn)});
+        Receive(Wire::G2U_ItemList{.list = std::move(items),
+                                   .equipList = {{7, 501, 1}, {8, 502, 1}, {9, 503, 1}, {10, 504, 1}}});
+        Receive(Wire::G2U_PlayerData{.data = {.level = level}, .equipList = std::move(worn)});
     }
     void OpenPiece(int64_t id) { Open(WindowIDsStatic::EquipDetailWindow(), NetItem::sharedInstance().GetEquip(id)); }
 };
@@ -175,17 +178,36 @@ TEST_F(EquipWindows, OneStepIsAskedForWithExactlyItsCostAndOneOreOrOneGoldLessNa
     }
 }
 
-TEST_F(EquipWindows, APieceReplacesOneOfItsTypeBeforeFillingAnEmptyPlace)
+TEST_F(EquipWindows, APieceGoesOnWhereItsPositionsFirstAllowIt)
 {
-    // The first helmet is worn in position 3; position 2 is empty and listed first.
-    Own({}, {{.pos = 3, .id = 8}});
-    OpenPiece(9);
-    Tap("EquipDetailWindow/use");
-    const std::vector<Wire::U2G_Equip> sent = TakeSent<Wire::U2G_Equip>();
-    ASSERT_EQ(sent.size(), 1U);
-    EXPECT_EQ(sent[0].pos, 3);
-    EXPECT_EQ(sent[0].id, 9);
-    EXPECT_FALSE(Exists("EquipDetailWindow"));
+    // Worn by position: the sword (7, quality 37), the first helmet (8, quality 20), the bow (10, quality 20).
+    struct Case {
+        std::string_view name;
+        int64_t piece;
+        std::vector<Wire::EquipWepaon> worn;
+        int32_t level;
+        uint8_t position;
+    };
+    const Case cases[] = {
+        {"one of its type is replaced before an empty place", 9, {{.pos = 3, .id = 8}}, 1, 3},
+        {"the first empty place, not one holding another type", 9, {{.pos = 2, .id = 7}}, 1, 3},
+        {"a place holding a lower quality", 9, {{.pos = 2, .id = 7}, {.pos = 3, .id = 10}}, 1, 3},
+        {"nothing lower: the first place", 8, {{.pos = 2, .id = 7}, {.pos = 3, .id = 10}}, 1, 2},
+        {"a place still locked is passed over", 10, {}, 1, 2},
+        {"the same place once the level opens it", 10, {}, 10, 7},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Own({}, c.worn, c.level);
+        OpenPiece(c.piece);
+        Tap("EquipDetailWindow/use");
+        const std::vector<Wire::U2G_Equip> sent = TakeSent<Wire::U2G_Equip>();
+        ASSERT_EQ(sent.size(), 1U);
+        EXPECT_EQ(sent[0].pos, c.position);
+        EXPECT_EQ(sent[0].id, c.piece);
+        EXPECT_FALSE(Exists("EquipDetailWindow"));
+        Settle();
+    }
 }
 
 TEST_F(EquipWindows, AResetOpensOnBreakingDownOnlyAPieceThatBreaksDownAtLevelOne)
