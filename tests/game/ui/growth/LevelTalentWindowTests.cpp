@@ -1,10 +1,14 @@
 #include "devserver/wire/TalentWire.h"
+#include "engine/ui/scrolling/RecyclingScrollView.h"
 #include "game/features/growth/NetTalent.h"
 #include "game/features/player/NetPlayer.h"
+#include "game/signals/RoleTalentSignals.h"
+#include "game/signals/Sig.h"
 #include "game/tables/growth/RoleTalent.h"
 #include "game/ui/BattleWindowTest.h"
 #include "game/ui/UI.h"
 #include "game/ui/growth/LevelTalentWindow.h"
+#include "game/ui/widgets/LoopList.h"
 
 namespace TansyGame {
 namespace {
@@ -57,6 +61,38 @@ TEST_F(LevelTalentWindowTest, TheUnlockedRungsAreFoundAtEveryShowAndRefresh)
     EXPECT_EQ(window->leftUnlockIndex(), 1);
     EXPECT_EQ(window->rightUnlockIndex(), 2);
     Screenshot("talents");
+}
+
+TEST_F(LevelTalentWindowTest, TheLadderGoesToTheFirstRungStillToComeOnEitherSide)
+{
+    // Six rungs: property talents 1 to 6 at levels 1 to 6, skill talents 11, 12 and 13 at levels 1, 4 and 6. The
+    // cells run from the top rung down, and the view stops two rungs above the first one still to come.
+    RestartWith({}, {{"RoleTalent", "id,group,unlock_id,unlock_lv,cost_id,cost_num\n1,1,,1,201,1\n2,1,1,2,201,1\n"
+                                    "3,1,2,3,201,1\n4,1,3,4,201,1\n5,1,4,5,201,1\n6,1,5,6,201,1\n"
+                                    "11,2,,1,201,1\n12,2,11,4,201,1\n13,2,12,6,201,1\n"}});
+    Connect();
+    struct Case {
+        std::string_view name;
+        int32_t left, right;
+        int32_t firstCell;
+    };
+    const Case cases[] = {
+        {"nothing unlocked: the top", 0, 0, 5},     {"the left side leads", 4, 13, 4},
+        {"both at the fifth rung", 5, 12, 3},       {"only the right side is behind", 6, 12, 3},
+        {"only the left side is behind", 5, 13, 3}, {"everything unlocked: the top", 6, 13, 5},
+    };
+    const Ref<LevelTalentWindow> window = Open(WindowIDsStatic::LevelTalentWindow()).As<LevelTalentWindow>();
+    ASSERT_EQ(window->rungs().size(), 6U);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Receive(Wire::G2U_RoleTalent{.list = {{.group = 1, .cfgId = c.left}, {.group = 2, .cfgId = c.right}}});
+        Settle();
+        window->ScrollToCell();
+        RunSeconds(0.5);
+        // A refresh fills the ladder again from the rung it went to.
+        Sig().RoleTalent.TalentRefresh.Raise();
+        EXPECT_EQ(Get<LoopList>("LevelTalentWindow/ScrollList")->view()->firstIndex(), c.firstCell);
+    }
 }
 
 TEST_F(LevelTalentWindowTest, ARefusedUnlockSaysWhyAndChangesNothing)
