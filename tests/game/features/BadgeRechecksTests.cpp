@@ -4,6 +4,7 @@
 #include "devserver/wire/AchievementWire.h"
 #include "devserver/wire/ActivityWire.h"
 #include "devserver/wire/ArenaWire.h"
+#include "devserver/wire/CollectionWire.h"
 #include "devserver/wire/CompetitionWire.h"
 #include "devserver/wire/GachaWire.h"
 #include "devserver/wire/MailWire.h"
@@ -16,6 +17,7 @@
 #include "game/features/activities/NetActivityManager.h"
 #include "game/features/activities/NetCompetition.h"
 #include "game/features/activities/NetGacha.h"
+#include "game/features/growth/NetCollection.h"
 #include "game/features/growth/NetMedal.h"
 #include "game/features/growth/NetRole.h"
 #include "game/features/lobby/NetMail.h"
@@ -43,14 +45,16 @@ protected:
     {
         LoadTables({{"Redpoint", "id,cond,main_menu,priority,type,upper\n"
                                  "105,105,0,0,0,\n122,122,0,0,0,\n125,125,0,0,0,\n127,127,0,0,0,\n135,135,0,0,0,\n"
-                                 "136,136,0,0,0,\n143,143,0,0,0,\n144,144,0,0,0,\n145,145,0,0,0,\n157,157,0,0,0,\n"
+                                 "136,136,0,0,0,\n138,138,0,0,0,\n139,139,0,0,0,\n140,140,0,0,0,\n141,141,0,0,0,\n"
+                                 "143,143,0,0,0,\n144,144,0,0,0,\n145,145,0,0,0,\n157,157,0,0,0,\n"
                                  "158,158,0,0,0,\n"
                                  "189,189,0,0,0,\n190,190,0,0,0,\n202,202,0,0,0,\n"},
                     {"ArenaFund", "id\n4\n"},
                     {"ArenaFundList", "id,fund_id,index\n41,4,1\n"},
                     {"ActivityFund", "id,activity_id\n5,10\n"},
                     {"ActivityFundList", "id,fund_id,index\n51,5,1\n"},
-                    {"Competition", "id,group\n7,1\n"}});
+                    {"Competition", "id,group\n7,1\n"},
+                    {"Collection", "id\n1\n2\n"}});
         NetPlayer::Create();
         NetArena::Create();
         NetActivityManager::Create();
@@ -61,13 +65,15 @@ protected:
         NetMedal::Create();
         NetRole::Create();
         NetMail::Create();
+        NetCollection::Create();
         RedPointSystem& tree = RedPointSystem::sharedInstance();
         tree.Init();
         for (const CondType cond :
              {CondType::AchievementTask, CondType::Notice, CondType::FundGroup, CondType::Competition1,
               CondType::Competition2, CondType::Competition3, CondType::GachaFree, CondType::TV,
               CondType::MedalTaskReward, CondType::MedalUpLevel, CondType::LeaderTrammal, CondType::PartnerUpLv,
-              CondType::PartnerUpStar, CondType::MailGet}) {
+              CondType::PartnerUpStar, CondType::MailGet, CondType::CollectionActive, CondType::CollectionUpLevel,
+              CondType::CollectionUpStar, CondType::CollectionPropertyChange}) {
             tree.AddCondChecker(cond, [this, cond](const OrvenKit::SValue&) {
                 checked.push_back(cond);
                 return 0;
@@ -80,6 +86,7 @@ protected:
     ~BadgeRechecks() override
     {
         RedPointSystem::Destroy();
+        NetCollection::Destroy();
         NetMail::Destroy();
         NetRole::Destroy();
         NetMedal::Destroy();
@@ -156,6 +163,16 @@ TEST_F(BadgeRechecks, EachAnswerThatChangesWhatABadgeReadsHasItLookAgain)
          CondType::PartnerUpStar},
         {"every mail's attachments collected",
          [this] { Receive(Wire::G2U_ReceiveAttachmentResult{NetMail::kAllMails, 0}); }, CondType::MailGet},
+        {"a collection activated", [this] { Receive(Wire::G2U_CollectionActiveResult{1, 0}); },
+         CondType::CollectionActive},
+        {"a collection activated, which can be raised next",
+         [this] { Receive(Wire::G2U_CollectionActiveResult{2, 0}); }, CondType::CollectionUpLevel},
+        {"a collection's level raised", [this] { Receive(Wire::G2U_CollectionUpLevelResult{1, 2, 0}); },
+         CondType::CollectionUpLevel},
+        {"a collection's star raised", [this] { Receive(Wire::G2U_CollectionUpStarResult{1, 0}); },
+         CondType::CollectionUpStar},
+        {"a collection's condition counted", [this] { Receive(Wire::G2U_CollectionCondCount{1, 4}); },
+         CondType::CollectionPropertyChange},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -1,3 +1,4 @@
+#include "devserver/wire/CollectionWire.h"
 #include "devserver/wire/HeadWire.h"
 #include "devserver/wire/ItemWire.h"
 #include "devserver/wire/MedalWire.h"
@@ -5,6 +6,7 @@
 #include "devserver/wire/PlayerWire.h"
 #include "devserver/wire/RoleWire.h"
 #include "game/features/ManagerTest.h"
+#include "game/features/growth/NetCollection.h"
 #include "game/features/growth/NetMedal.h"
 #include "game/features/growth/NetPet.h"
 #include "game/features/growth/NetRole.h"
@@ -15,6 +17,7 @@
 #include "game/signals/MedalSignals.h"
 #include "game/signals/PlayerSignals.h"
 #include "game/signals/Sig.h"
+#include "game/tables/growth/Collection.h"
 #include "kit/base/logging/UDebug.h"
 #include "support/engine/LogCapture.h"
 #include "support/game/Tables.h"
@@ -118,6 +121,43 @@ TEST_F(PlayerDataTest, ThePetThatFightsAndTheLeadersEvolutionsCountInTheFirstTot
     EXPECT_EQ(player().GetPlayerProperty()[kDef], 10 + 6 + 40 + 2 * 4);
     NetRole::Destroy();
     NetPet::Destroy();
+}
+
+// Collection 1 gives 5 defence and 2 a level; its effect gives 4 defence and 10 % of a patrol's gold for every 2 counts
+// of its condition, up to 3 steps, and the passive 11, which adds 1 defence after the percentages. Its bond 701 gives
+// 100 defence.
+TEST_F(PlayerDataTest, ACollectionCountsInTheFirstTotalAndOnceHoweverOftenItChanges)
+{
+    InlineTables tables = Tables();
+    tables.at("SkillPassive") = "id,group_id,lv,trigger_cond,action_type,arithmetic_type,action_value\n"
+                                "9,9,1,0,1,1,103 7 2000\n11,11,1,0,1,1,104 1 0\n";
+    tables.insert({{"Collection", "id,max_star\n1,3\n"},
+                   {"CollectionStar", "id,max_lv,base_prop,up_prop,star_effect\n101,10,104 5,104 2,50\n"},
+                   {"CollectionEffect",
+                    "id,cond_step,max_step,activate_afk_gold,activate_prop,activate_passive\n50,2,3,10,104 4,11\n"},
+                   {"CollectionTrammels", "id,group,level,collection1_mainid,base_prop\n701,7,1,1,104 100\n"}});
+    LoadTables(tables);
+    NetCollection::Create();
+    constexpr auto kGold = static_cast<int32_t>(DBConfig::CollectionEffectType::PatrolGold);
+    Receive(Wire::G2U_CollectionInfo{.list = {{1, 3, 1, 5}}, .trammels = {701}});
+    WearBoth();
+    struct Step {
+        int32_t counted;
+        float defence;
+        int32_t gold;
+    };
+    // The armour and its refining give 16; level 3 of the collection 9; its steps 4 each; the bond 100; the passive 1.
+    for (const Step& step : {Step{5, 16 + 9 + 2 * 4 + 100 + 1, 20}, Step{7, 16 + 9 + 3 * 4 + 100 + 1, 30},
+                             Step{9, 16 + 9 + 3 * 4 + 100 + 1, 30}}) {
+        SCOPED_TRACE(step.counted);
+        if (step.counted != 5) {
+            Receive(Wire::G2U_CollectionCondCount{1, step.counted});
+        }
+        EXPECT_FLOAT_EQ(player().GetPlayerProperty()[kDef], step.defence);
+        EXPECT_EQ(player().GetCollectionEffectByType(kGold), step.gold);
+        EXPECT_THAT(player().passiveSkills(), testing::ElementsAre(9, 11));
+    }
+    NetCollection::Destroy();
 }
 
 TEST_F(PlayerDataTest, TheBattlesBaseIsWholeBeforeAnyWindowAsksForTheTotal)
