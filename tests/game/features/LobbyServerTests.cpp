@@ -372,7 +372,7 @@ TEST_F(LobbyServerTest, TheFirstTimeMapIsPlayedUntilABattleOfTheStageIsLost)
     EXPECT_EQ(map(), 10001);
 }
 
-TEST_F(LobbyServerTest, BattlesWithoutANameOfTheirOwnAreNamedAfterTheirModeInThePlayersLanguage)
+TEST_F(LobbyServerTest, EachBattleIsNamedAfterItsStageOrElseItsModeInThePlayersLanguage)
 {
     using enum OrvenKit::Language;
     const OrvenKit::Language before = DBConfig::Language::current();
@@ -386,6 +386,24 @@ TEST_F(LobbyServerTest, BattlesWithoutANameOfTheirOwnAreNamedAfterTheirModeInThe
         DBConfig::Language::SetCurrent(language);
         EXPECT_EQ(BattleArgs(type, cfgId).mapName, name);
     }
+
+    // A stage of its own gives its name and its map: the second row of each table, so that no row is taken for
+    // its neighbour.
+    for (const auto [language, type, cfgId, name, mapId] :
+         {std::tuple{en, BattleArgs::Type::Challenge, 102, "Meadow Ambush", 10002},
+          std::tuple{en, BattleArgs::Type::Daily, 21, "Training Grounds", 10002},
+          std::tuple{en, BattleArgs::Type::BossRush, 2, "Moor Ogre", 8002},
+          std::tuple{en, BattleArgs::Type::Tower, 2, "The Moor Stair", 9012},
+          std::tuple{zh, BattleArgs::Type::BossRush, 2, "荒原食人魔", 8002},
+          std::tuple{zh, BattleArgs::Type::Tower, 2, "荒原阶梯", 9012}}) {
+        SCOPED_TRACE(name);
+        DBConfig::Language::SetCurrent(language);
+        const BattleArgs args(type, cfgId);
+        EXPECT_EQ(args.mapName, name);
+        EXPECT_EQ(args.mapId, mapId);
+    }
+    DBConfig::Language::SetCurrent(en);
+    EXPECT_EQ(BattleArgs(BattleArgs::Type::Main, 1001).mapName, "Quiet Meadow");
     DBConfig::Language::SetCurrent(before);
 }
 
