@@ -1,5 +1,6 @@
 #include "devserver/wire/RoleWire.h"
 #include "game/features/growth/NetRole.h"
+#include "game/features/growth/PartnerData.h"
 #include "game/features/growth/PartnerTrammalData.h"
 #include "game/features/player/NetPlayer.h"
 #include "game/features/stages/NetStage.h"
@@ -8,6 +9,7 @@
 #include "game/ui/BattleWindowTest.h"
 #include "game/ui/UI.h"
 #include "game/ui/growth/PartnerWindows.h"
+#include "game/ui/modes/PartnerFightWindows.h"
 #include "kit/core/assets/spawning/SceneObjectPool.h"
 
 namespace TansyGame {
@@ -101,6 +103,77 @@ TEST_F(PartnerWindowsTest, LoadEachPartnersModelOnceAndShowOnlyTheChosenOne)
     manager->Close(WindowIDsStatic::PartnerWindow());
     Settle();
     EXPECT_EQ(window->loadedModels(), 0) << "the models go back when the window closes";
+}
+
+TEST_F(PartnerWindowsTest, TheRosterLeadsToEachTabOfTheGrowthPageAndBackAgain)
+{
+    Open(WindowIDsStatic::PartnerWindow());
+    EXPECT_TRUE(Exists("PartnerWindow/MainPage"));
+    EXPECT_FALSE(Exists("PartnerWindow/GrowPage"));
+    EXPECT_FALSE(Exists("PartnerWindow/BtnBack"));
+    struct Case {
+        std::string_view button, page, otherPage;
+    };
+    for (const Case& c : {Case{"levelBtn", "levelPage", "starPage"}, Case{"starBtn", "starPage", "levelPage"}}) {
+        SCOPED_TRACE(c.button);
+        Tap(fmt::format("PartnerWindow/MainPage/{}", c.button));
+        EXPECT_FALSE(Exists("PartnerWindow/MainPage"));
+        EXPECT_TRUE(Exists(fmt::format("PartnerWindow/GrowPage/{}", c.page)));
+        EXPECT_FALSE(Exists(fmt::format("PartnerWindow/GrowPage/{}", c.otherPage)));
+        Tap("PartnerWindow/BtnBack");
+        EXPECT_TRUE(Exists("PartnerWindow/MainPage"));
+        EXPECT_FALSE(Exists("PartnerWindow/GrowPage")) << "the growth page goes away";
+        EXPECT_FALSE(Exists("PartnerWindow/BtnBack"));
+    }
+
+    // A star from the server shows that partner's star tab.
+    Receive(DevServer::Wire::G2U_RolePartnerLvStarResult{.cfgId = 2, .result = 0});
+    Settle();
+    EXPECT_FALSE(Exists("PartnerWindow/MainPage"));
+    EXPECT_TRUE(Exists("PartnerWindow/GrowPage/starPage"));
+    EXPECT_TRUE(Exists("PartnerWindow/BtnBack"));
+}
+
+TEST_F(PartnerWindowsTest, OnlyAPartnerFoundOffersItsChallengeAndTheBondsAreOpenToAll)
+{
+    Open(WindowIDsStatic::PartnerWindow());
+    struct Case {
+        std::string_view partner;
+        int32_t id;
+        bool fights;
+    };
+    for (const Case& c : {Case{"#3", 3, false}, Case{"#2", 2, true}, Case{"#1", 1, true}}) {
+        SCOPED_TRACE(c.partner);
+        Tap(fmt::format("PartnerWindow/partnerList/{}", c.partner));
+        ASSERT_EQ(Exists("PartnerWindow/BtnFight"), c.fights);
+        if (c.fights) {
+            Tap("PartnerWindow/BtnFight");
+            const auto fight = WindowIDsStatic::PartnerFightWindow()->windowInstance().As<PartnerFightWindow>();
+            ASSERT_TRUE(manager->IsWindowOpen(WindowIDsStatic::PartnerFightWindow()));
+            EXPECT_EQ(fight->data()->id(), c.id);
+            manager->Close(WindowIDsStatic::PartnerFightWindow());
+            Settle();
+        }
+    }
+    Tap("PartnerWindow/BtnTrammal");
+    EXPECT_TRUE(manager->IsWindowOpen(WindowIDsStatic::PartnerTrammalWindow()));
+}
+
+TEST_F(PartnerWindowsTest, ABreakThroughTellsWhatTheLevelBelowOpened)
+{
+    // Shade is at level 3; the row of level 3 says what its break-through gave, and that of level 2 says nothing.
+    struct Case {
+        uint16_t level;
+        std::string_view said;
+    };
+    for (const Case& c : {Case{4, "The partner broke through: every level now gives more."}, Case{3, ""}}) {
+        SCOPED_TRACE(c.level);
+        Receive(G2U_RolePartnerInfo{.list = {{.cfgId = 2, .lv = c.level}}});
+        Open(WindowIDsStatic::PartnerBreakSuccessWindow(), int32_t{2});
+        EXPECT_EQ(TextOf("PartnerBreakSuccessWindow/Tips"), c.said);
+        manager->Close(WindowIDsStatic::PartnerBreakSuccessWindow());
+        Settle();
+    }
 }
 
 } // namespace
