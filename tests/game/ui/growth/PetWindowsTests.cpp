@@ -199,12 +199,22 @@ TEST_F(PetWindows, APetsCardShowsEachNewEffectOfItsSlotsAsItComes)
 
 TEST_F(PetWindows, ColourAPetByItsQuality)
 {
-    const Color purple = PetStrengthenWindow::GetPetColor(40);
-    EXPECT_FLOAT_EQ(purple.r, 194.0F / 255);
-    EXPECT_FLOAT_EQ(purple.g, 88.0F / 255);
-    EXPECT_FLOAT_EQ(purple.b, 244.0F / 255);
-    EXPECT_FLOAT_EQ(purple.a, 1);
-    EXPECT_FLOAT_EQ(PetStrengthenWindow::GetPetColor(35).r, 254.0F / 255) << "a quality without a colour is red";
+    struct Case {
+        int32_t quality;
+        int32_t r, g, b;
+    };
+    const Case cases[] = {
+        {10, 182, 188, 208}, {20, 164, 247, 0},  {30, 1, 153, 224},
+        {40, 194, 88, 244},  {50, 255, 229, 13}, {35, 254, 57, 64}, // a quality without a colour of its own is red
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.quality);
+        const Color colour = PetStrengthenWindow::GetPetColor(c.quality);
+        EXPECT_FLOAT_EQ(colour.r, static_cast<float>(c.r) / 255);
+        EXPECT_FLOAT_EQ(colour.g, static_cast<float>(c.g) / 255);
+        EXPECT_FLOAT_EQ(colour.b, static_cast<float>(c.b) / 255);
+        EXPECT_FLOAT_EQ(colour.a, 1);
+    }
 }
 
 TEST_F(PetWindows, GoBackFromTheDiscardQuestionToTheChoiceWithTheFirstEffectStillShown)
