@@ -113,17 +113,24 @@ TEST_F(PetWindows, StrengthenALevelBelowTheCapBreakThroughAtItAndStopAtTheLastSt
         PetStrengthenWindow::levelUpType type;
         std::string lv, name, skill;
         bool levelButton, breakButton;
+        /// What is held of what each cost needs; empty where the costs are not shown.
+        std::string_view firstCost, secondCost;
         Tapped tapped;
     };
     using Type = PetStrengthenWindow::levelUpType;
-    // Level 4 to 5 asks 8 treats; the first break-through a stone and 500 gold.
+    // Level 4 to 5 asks 8 treats and 400 gold; the first break-through a stone and 500 gold. 5000 gold are held.
     for (const Case& c :
-         {Case{4, 0, 8, 1, Type::LevelUp, "Lv.4", "Ember", "Vitality", true, false, Tapped::LevelSent},
-          Case{4, 0, 7, 1, Type::CostItemNotEnough, "Lv.4", "Ember", "Vitality", true, false, Tapped::Short},
-          Case{5, 0, 0, 1, Type::BreakUp, "Lv.5", "Ember", "Vitality", false, true, Tapped::BreakSent},
-          Case{5, 0, 0, 0, Type::CostItemNotEnough, "Lv.5", "Ember", "Vitality", false, true, Tapped::Short},
-          Case{9, 1, 18, 1, Type::LevelUp, "Lv.9", "Ember +1", "Vitality +1", true, false, Tapped::LevelSent},
-          Case{10, 1, 0, 1, Type::None, "MAX", "Ember +1", "Vitality +1", false, false, Tapped::Nothing}}) {
+         {Case{4, 0, 8, 1, Type::LevelUp, "Lv.4", "Ember", "Vitality", true, false, "8/8", "5000/400",
+               Tapped::LevelSent},
+          Case{4, 0, 7, 1, Type::CostItemNotEnough, "Lv.4", "Ember", "Vitality", true, false, "7/8", "5000/400",
+               Tapped::Short},
+          Case{5, 0, 0, 1, Type::BreakUp, "Lv.5", "Ember", "Vitality", false, true, "1/1", "5000/500",
+               Tapped::BreakSent},
+          Case{5, 0, 0, 0, Type::CostItemNotEnough, "Lv.5", "Ember", "Vitality", false, true, "0/1", "5000/500",
+               Tapped::Short},
+          Case{9, 1, 18, 1, Type::LevelUp, "Lv.9", "Ember +1", "Vitality +1", true, false, "18/18", "5000/900",
+               Tapped::LevelSent},
+          Case{10, 1, 0, 1, Type::None, "MAX", "Ember +1", "Vitality +1", false, false, "", "", Tapped::Nothing}}) {
         SCOPED_TRACE(c.lv + " " + std::to_string(c.treats) + " " + std::to_string(c.stones));
         Own({Ember(c.level, c.breakLevel)});
         Hold({{.cfgId = kTreat, .num = c.treats}, {.cfgId = 201, .num = 5000}, {.cfgId = 2303, .num = c.stones}});
@@ -135,6 +142,11 @@ TEST_F(PetWindows, StrengthenALevelBelowTheCapBreakThroughAtItAndStopAtTheLastSt
         EXPECT_EQ(TextOf("PetStrengthenWindow/m_skill_name"), c.skill) << "the skill of the pet's stage";
         EXPECT_EQ(Exists("PetStrengthenWindow/BtnLevelUp"), c.levelButton);
         EXPECT_EQ(Exists("PetStrengthenWindow/BtnBreak"), c.breakButton);
+        EXPECT_EQ(Exists("PetStrengthenWindow/Costs"), !c.firstCost.empty());
+        if (!c.firstCost.empty()) {
+            EXPECT_EQ(TextOf("PetStrengthenWindow/m_level_up_cost_value_1"), c.firstCost);
+            EXPECT_EQ(TextOf("PetStrengthenWindow/m_level_up_cost_value_2"), c.secondCost);
+        }
         if (c.levelButton || c.breakButton) {
             Tap(c.levelButton ? "PetStrengthenWindow/BtnLevelUp" : "PetStrengthenWindow/BtnBreak");
         }
@@ -195,6 +207,29 @@ TEST_F(PetWindows, APetsCardShowsEachNewEffectOfItsSlotsAsItComes)
     Receive(Wire::G2U_PetSlotUpLevelResult{.cfgId = kEmber, .pos = 1, .result = 0});
     Settle();
     EXPECT_EQ(SpriteOf(slot), "effectmini_40") << "a strengthened slot";
+}
+
+TEST_F(PetWindows, EachTabOfAPetShowsItsOwnPageAndThePetIsTheOneOpenWhileTheWindowIs)
+{
+    Own({Ember(1, 0)});
+    Open(WindowIDsStatic::PetStrengthenWindow(), kEmber);
+    EXPECT_EQ(NetPet::sharedInstance().selectedPetData, NetPet::sharedInstance().GetPet(kEmber));
+    struct Case {
+        std::string_view tab, page;
+    };
+    const Case cases[] = {
+        {"TabLevel", "LevelPage"}, {"TabFix", "FixPage"}, {"TabStrength", "StrengthPage"}, {"TabLevel", "LevelPage"}};
+    EXPECT_TRUE(Exists("PetStrengthenWindow/LevelPage")) << "the level's tab first";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.tab);
+        Tap(fmt::format("PetStrengthenWindow/{}", c.tab));
+        for (const std::string_view page : {"LevelPage", "FixPage", "StrengthPage"}) {
+            EXPECT_EQ(Exists(fmt::format("PetStrengthenWindow/{}", page)), page == c.page) << page;
+        }
+    }
+    manager->Close(WindowIDsStatic::PetStrengthenWindow());
+    Settle();
+    EXPECT_FALSE(NetPet::sharedInstance().selectedPetData);
 }
 
 TEST_F(PetWindows, ColourAPetByItsQuality)
