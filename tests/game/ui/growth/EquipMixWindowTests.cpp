@@ -66,6 +66,7 @@ TEST_F(EquipMixWindowTest, PicksASourceThenFillsItsPlacesHolesFirst)
     EXPECT_FALSE(Exists("EquipMixWindow/mix"));
 
     Tap(Cell(1));
+    EXPECT_FALSE(Exists("EquipMixWindow/m_SelectEquipTips")) << "a source is chosen";
     // Only the source's position is listed, the pieces that may be used up first.
     EXPECT_EQ(Listed(), (std::vector<int64_t>{2, 3, 4, 1, 7, 5}));
     EXPECT_TRUE(Exists(Cell(5) + "/Lock")) << "worn pieces are no materials";
@@ -187,6 +188,7 @@ TEST_F(EquipMixWindowTest, APieceThatMergesIntoNothingIsItsOwnResult)
     Own(0);
     Open(WindowIDsStatic::EquipMixWindow(), NetItem::sharedInstance().GetEquip(6));
     EXPECT_TRUE(Exists("EquipMixWindow/MainTo/EquipItem"));
+    EXPECT_FALSE(Exists("EquipMixWindow/m_SelectEquipTips"));
     EXPECT_EQ(TextOf("EquipMixWindow/EquipName"), "Iron Helmet");
     EXPECT_FALSE(Exists("EquipMixWindow/AddList"));
     EXPECT_FALSE(Exists("EquipMixWindow/mix"));
