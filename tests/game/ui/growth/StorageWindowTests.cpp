@@ -79,6 +79,51 @@ TEST_F(StorageWindowTest, ListTheSparePiecesInRowsAndTheItemsUnderTheirTitle)
     Screenshot("storage");
 }
 
+TEST_F(StorageWindowTest, TheHeroHoldsTheWornWeaponInItsHandAndLetsItGoWithTheWindow)
+{
+    Own({});
+    const auto held = [] {
+        // What the hero holds at its hand, by name.
+        std::vector<std::string> names;
+        const Ref<Transform> hand = Node("StorageWindow/RoleNode/slot/hand");
+        for (int32_t i = 0; i < hand->childCount(); ++i) {
+            const std::string name = hand->child(i)->sceneObject()->name();
+            names.push_back(name.substr(0, name.find('(')));
+        }
+        return names;
+    };
+    Open(WindowIDsStatic::StorageWindow());
+    EXPECT_EQ(held(), (std::vector<std::string>{"wand"}));
+
+    struct Case {
+        std::string_view name;
+        int64_t worn;
+        std::vector<std::string> held;
+    };
+    const Case cases[] = {
+        {"the sword put on", 2, {"sword"}},
+        {"the bow in its place", 3, {"bow"}},
+        {"none: the wand a hero holds without one", 0, {"wand"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Receive(DevServer::Wire::G2U_EquipResult{.pos = 1, .id = c.worn});
+        Settle();
+        EXPECT_EQ(held(), c.held);
+    }
+
+    // The models go back with the window, and come again with it.
+    const Ref<Transform> roleNode = Node("StorageWindow/RoleNode");
+    ASSERT_EQ(roleNode->childCount(), 1);
+    const Ref<Transform> hand = Node("StorageWindow/RoleNode/slot/hand");
+    manager->Close(WindowIDsStatic::StorageWindow());
+    Settle();
+    EXPECT_EQ(roleNode->childCount(), 0);
+    EXPECT_EQ(hand->childCount(), 0);
+    Open(WindowIDsStatic::StorageWindow());
+    EXPECT_EQ(held(), (std::vector<std::string>{"wand"}));
+}
+
 TEST_F(StorageWindowTest, ShowTheEmptyBagWithoutATitleRow)
 {
     Receive(DevServer::Wire::G2U_ItemList{.list = {{102, 5}}, .equipList = {{1, 10101, 1}}});
