@@ -1,5 +1,6 @@
 #include "devserver/wire/GuildWire.h"
 #include "devserver/wire/ItemWire.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/controls/InputField.h"
 #include "engine/ui/images/Image.h"
 #include "game/features/player/NetHead.h"
@@ -523,7 +524,14 @@ TEST_F(GuildWindows, TheChairPassesOnlyOnceConfirmedAndAMemberLeavesFromTheirOwn
     };
     EXPECT_EQ(rows(), (std::vector<std::string>{"Me Chairman", "Willow Member", "Reed Member"}));
 
-    Tap("GuildDetailWindow/MemberList/Viewport/Content/#3/BtnHead");
+    // A tap beside the choices puts them away, and reaches what lies under it: here the next member's head.
+    Tap("GuildDetailWindow/MemberList/Viewport/Content/#2/BtnHead");
+    ASSERT_TRUE(Exists("GuildMemberOperateWindow"));
+    TapAt({10, 10});
+    EXPECT_FALSE(Exists("GuildMemberOperateWindow"));
+    Tap("GuildDetailWindow/MemberList/Viewport/Content/#2/BtnHead");
+    const Ref<RectTransform> head = Node("GuildDetailWindow/MemberList/Viewport/Content/#3/BtnHead");
+    TapAt(head->LocalToScreen(head->rect().center()));
     Tap("GuildMemberOperateWindow/BtnKickOut");
     EXPECT_EQ(TextOf("ConfirmWindow/TipsContent"), "Hand the chair to Reed?") << "names the member it asks about";
     Tap("ConfirmWindow/BtnNo");
