@@ -16,6 +16,9 @@
 
 #include <gmock/gmock.h>
 
+#include <algorithm>
+#include <vector>
+
 using namespace TansyGame;
 using namespace Testing;
 using DevServer::Packet;
@@ -393,6 +396,32 @@ TEST_F(NetworkerTest, SimulatesASlowNetworkAndTraces)
     EXPECT_TRUE(log.Contains("Dump Message Queue: 1")) << "the ping waits its turn";
     net.Update(0.5F);
     EXPECT_THAT(serials, ElementsAre(1));
+}
+
+TEST_F(NetworkerTest, ASlowNetworkLeftToItsOwnRangeHoldsEachFrameAndEachMessageTwoToFourSeconds)
+{
+    net.SetEnableSendDelay(true);
+    net.SetEnableHandleDelay(true);
+    std::vector<int32_t> delays;
+    for (int32_t frame = 0; frame < 20; ++frame) {
+        net.SendMessage(Msg::U2G_Heart::sharedInstance());
+        delays.push_back(link.lastDelayMs);
+    }
+    EXPECT_THAT(delays, testing::Each(testing::AllOf(testing::Ge(2000), testing::Le(4000))));
+    EXPECT_LT(std::ranges::min(delays), 2500) << "the whole range is drawn from";
+    EXPECT_GT(std::ranges::max(delays), 3500);
+
+    // The pause is drawn by the update that it follows.
+    net.Update(0.1F);
+    DeliverPings({1});
+    for (int32_t step = 0; step < 19; ++step) {
+        net.Update(0.1F);
+    }
+    EXPECT_THAT(serials, IsEmpty()) << "not before two seconds";
+    for (int32_t step = 0; step < 22; ++step) {
+        net.Update(0.1F);
+    }
+    EXPECT_THAT(serials, ElementsAre(1)) << "by four";
 }
 
 TEST_F(NetworkerTest, TheInboxGivesBackTheMemoryOfASurge)
