@@ -468,8 +468,9 @@ TEST_F(Login, TheStandInSignInLeavesTheAccountToTheDevelopersModeAlone)
         screen.shown.clear();
         std::optional<int32_t> code;
         LoginModes::ChannelSDK_Login([&code](int32_t answer, std::string) { code = answer; }, c.mode);
-        EXPECT_FALSE(code);
-        RunSeconds(2);
+        RunSeconds(0.9);
+        EXPECT_FALSE(code) << "the stand-in answers a second later, as a provider would";
+        RunSeconds(1.1);
         EXPECT_EQ(code, c.code);
         EXPECT_EQ(screen.shown, c.shown);
     }
