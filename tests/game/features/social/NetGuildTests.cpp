@@ -42,6 +42,7 @@ protected:
         guild.GuildJoin.Add(this, [this] { events.push_back("join"); });
         guild.GuildCreate.Add(this, [this] { events.push_back("create"); });
         guild.GuildGetPowerResult.Add(this, [this] { events.push_back("collected"); });
+        guild.GuildGetPower.Add(this, [this] { events.push_back("gifts"); });
         guild.GuildTaskReward.Add(this, [this] { events.push_back("task"); });
         Sig().Player.BuyEnergy.Add(this, [this] { events.push_back("energy"); });
     }
@@ -133,7 +134,9 @@ TEST_F(NetGuildTest, MemberEventsBecomeLinesOfTheChat)
 TEST_F(NetGuildTest, LeavingForgetsTheGuild)
 {
     InAGuild();
+    EXPECT_EQ(guild().GetTaskTotalProgress(), 100);
     Receive(Wire::G2U_GuildQuit{kMe, "Me"});
+    EXPECT_EQ(guild().GetTaskTotalProgress(), 0) << "the task window's score, and what its rewards' badges read";
     EXPECT_FALSE(guild().GetGuildInfo());
     EXPECT_FALSE(guild().GetGuildHomePageInfo());
     EXPECT_FALSE(guild().GetGuildMemberList());
@@ -144,6 +147,13 @@ TEST_F(NetGuildTest, LeavingForgetsTheGuild)
     Receive(Wire::G2U_GuildJoin{"Cy", 3});
     Receive(Wire::G2U_GuildChangeChairMan{2, "Bo"});
     EXPECT_EQ(events, std::vector<std::string>{"quit"});
+}
+
+TEST_F(NetGuildTest, AHomePageWithGiftsOffersThemToCollect)
+{
+    Receive(Wire::G2U_GuildHomePage{{.rewardPower = {"a gift"}}});
+    Receive(Wire::G2U_GuildHomePage{{}});
+    EXPECT_EQ(events, (std::vector<std::string>{"chat", "gifts", "chat"}));
 }
 
 TEST_F(NetGuildTest, CollectingEnergyClearsTheGiftsWhateverTheResult)
