@@ -14,7 +14,10 @@
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 
+#include <string>
 #include <thread>
+#include <utility>
+#include <vector>
 
 namespace OrvenKit::SDK {
 namespace {
@@ -94,7 +97,9 @@ struct SlowMediation : Engine::Adverts {
     void Initialize(std::string_view, std::function<void(bool)> done) override { finished = std::move(done); }
     void CancelInitialize() override { ++cancels; }
     void LoadRewardVideo(std::string_view) override { ++loads; }
+    void SetListener(Listener heard) override { listener = std::move(heard); }
     std::function<void(bool)> finished;
+    Listener listener;
     int32_t cancels = 0;
     int32_t loads = 0;
 };
@@ -111,13 +116,19 @@ TEST_F(ServiceBridge, TheVideosServiceHasTenSecondsToStartAndALateStartLoadsNoth
         Root::coro()->RunCoroutine(SDK_APIBridge::AdMediationSDK_InitAsync());
         RunFrames(1);
         ASSERT_TRUE(mediation.finished);
-        RunSeconds(9.5);
+        // Counted in whole seconds of the clock, whatever part of a second the start falls in.
+        RunSeconds(9);
         EXPECT_EQ(mediation.cancels, 0);
         if (!late) {
             mediation.finished(true);
             RunSeconds(1);
             EXPECT_EQ(mediation.loads, 1);
             EXPECT_EQ(mediation.cancels, 0);
+            // What the started service tells of its videos reaches the game.
+            ASSERT_TRUE(mediation.listener);
+            mediation.listener({.name = "OnRewardVideoClosed", .unit = "unit"});
+            RunFrames(12);
+            EXPECT_EQ(g_told, std::vector<std::string>{"event RewardVideoClosed"});
             continue;
         }
         RunSeconds(1);
@@ -125,6 +136,7 @@ TEST_F(ServiceBridge, TheVideosServiceHasTenSecondsToStartAndALateStartLoadsNoth
         mediation.finished(true);
         RunSeconds(1);
         EXPECT_EQ(mediation.loads, 0);
+        EXPECT_FALSE(mediation.listener) << "nor does it listen";
     }
 }
 
