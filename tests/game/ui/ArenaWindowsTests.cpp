@@ -670,6 +670,62 @@ TEST_F(ArenaPartners, ALeaderNotHadIsShownLockedWithWhereItComesFromAndNotSaved)
     EXPECT_EQ(had, 2);
 }
 
+TEST_F(ArenaPartners, EachDefencePlaceSavesItsOwnChoiceAndKeepsTheOthers)
+{
+    Wire::G2U_RoleLeaderInfo leaders{.leaderLv = 1, .setLeaderId = 1};
+    leaders.list.push_back({.cfgId = 1});
+    leaders.list.push_back({.cfgId = 3});
+    Receive(leaders);
+    Receive(Wire::G2U_PetInfo{.info = {{.cfgId = 1, .lv = 6, .breakLv = 1}}});
+    // Fern stands in the first partner's place.
+    const Wire::ArenaDefendInfo before{.roleLeader = 1, .rolePartner1 = 1, .support = 1};
+    struct Case {
+        std::string_view place, chosen;
+        Wire::ArenaDefendInfo saved;
+    };
+    const auto with = [&before](auto field, int32_t id) {
+        Wire::ArenaDefendInfo info = before;
+        info.*field = id;
+        return info;
+    };
+    const Case cases[] = {
+        {"Master", "Ranger", with(&Wire::ArenaDefendInfo::roleLeader, 3)},
+        {"Partner1", "Hoot", with(&Wire::ArenaDefendInfo::rolePartner1, 3)},
+        {"Partner2", "Hoot", with(&Wire::ArenaDefendInfo::rolePartner2, 3)},
+        {"Partner3", "Hoot", with(&Wire::ArenaDefendInfo::rolePartner3, 3)},
+        {"Pet", "Ember", with(&Wire::ArenaDefendInfo::pet, 1)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.place);
+        Receive(Wire::G2U_ArenaDefendInfo{.info = before});
+        Open(WindowIDsStatic::ArenaDefendSettingWindow());
+        Tap(fmt::format("ArenaDefendSettingWindow/{}", c.place));
+        const std::string candidates = "ArenaSelectDefenderWindow/Candidates/#";
+        std::vector<std::string> names;
+        for (int32_t i = 1; Exists(candidates + std::to_string(i)); ++i) {
+            Tap(candidates + std::to_string(i));
+            names.push_back(
+                Exists("ArenaSelectDefenderWindow/Details") ? TextOf("ArenaSelectDefenderWindow/Details/Name") : "");
+            if (names.back() == c.chosen) {
+                break;
+            }
+        }
+        ASSERT_EQ(names.back(), c.chosen) << testing::PrintToString(names);
+        Tap("ArenaSelectDefenderWindow/BtnConfirm");
+        const auto sent = TakeSent<Wire::U2G_ArenaDefendInfoSet>();
+        ASSERT_EQ(sent.size(), 1U);
+        EXPECT_EQ(sent[0].info.roleLeader, c.saved.roleLeader);
+        EXPECT_EQ(sent[0].info.rolePartner1, c.saved.rolePartner1);
+        EXPECT_EQ(sent[0].info.rolePartner2, c.saved.rolePartner2);
+        EXPECT_EQ(sent[0].info.rolePartner3, c.saved.rolePartner3);
+        EXPECT_EQ(sent[0].info.pet, c.saved.pet);
+        EXPECT_EQ(sent[0].info.support, c.saved.support);
+        manager->Close(WindowIDsStatic::ArenaSelectDefenderWindow());
+        manager->Close(WindowIDsStatic::ArenaDefendSettingWindow());
+        Settle();
+    }
+}
+
 TEST_F(ArenaPartners, APetNotOwnedIsShownLockedInTheDefenceAndNotSaved)
 {
     Receive(Wire::G2U_PetInfo{.info = {{.cfgId = 1, .lv = 6, .breakLv = 1}}});
