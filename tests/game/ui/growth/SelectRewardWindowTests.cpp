@@ -31,15 +31,19 @@ TEST_F(SelectRewardWindowTest, ChooseForEachPositionAndStoreTheChoice)
     Tap("SelectRewardWindow/Options/#2");
     EXPECT_TRUE(Exists("SelectRewardWindow/Positions/#1/item"));
     EXPECT_TRUE(Exists("SelectRewardWindow/Options/#2/Select"));
+    EXPECT_EQ(TextOf("SelectRewardWindow/ItemDesc"), "A rare currency.") << "what the diamonds chosen are";
     Tap("SelectRewardWindow/Positions/#2");
     EXPECT_TRUE(Exists("SelectRewardWindow/Options/#3")) << "group 6 has three";
+    EXPECT_EQ(TextOf("SelectRewardWindow/ItemDesc"), "Tap a reward to choose it.") << "nothing chosen here yet";
     Tap("SelectRewardWindow/Options/#3");
+    EXPECT_EQ(TextOf("SelectRewardWindow/ItemDesc"), "Spent on most upgrades.");
     Screenshot("select_reward");
 
     // Back on the first position, its choice is still marked.
     Tap("SelectRewardWindow/Positions/#1");
     EXPECT_TRUE(Exists("SelectRewardWindow/Options/#2/Select"));
     EXPECT_FALSE(Exists("SelectRewardWindow/Options/#1/Select"));
+    EXPECT_EQ(TextOf("SelectRewardWindow/ItemDesc"), "A rare currency.");
 
     Tap("SelectRewardWindow/BtnOk");
     EXPECT_FALSE(manager->IsWindowOpen(WindowIDsStatic::SelectRewardWindow()));
@@ -51,7 +55,7 @@ TEST_F(SelectRewardWindowTest, ChooseForEachPositionAndStoreTheChoice)
     // The next opening starts from the stored choice.
     Open(WindowIDsStatic::SelectRewardWindow(), DBConfig::OptionalItem::Get(1));
     EXPECT_TRUE(Exists("SelectRewardWindow/Positions/#2/item"));
-    EXPECT_NE(TextOf("SelectRewardWindow/ItemDesc"), "Tap a reward to choose it.");
+    EXPECT_EQ(TextOf("SelectRewardWindow/ItemDesc"), "A rare currency.") << "the first position's choice";
 }
 
 TEST_F(SelectRewardWindowTest, OfferTheSecondColumnsGroupWhenOnlyItIsFilled)
