@@ -23,6 +23,7 @@ TEST_F(ToolsWithContent, ThePackedWordListMasksNames)
     EXPECT_FALSE(WordFilter::ContainsMaskedWords("Bramble"));
     EXPECT_TRUE(WordFilter::ContainsMaskedWords("The Admin")) << "one word is enough to refuse a name";
     EXPECT_EQ(WordFilter::MaskWords("The Admin客服"), "The *******");
+    EXPECT_EQ(log.Take("WordFilter load: "), 1) << "the list is read once, by its first use";
 }
 
 } // namespace
