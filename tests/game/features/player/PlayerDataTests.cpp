@@ -105,20 +105,24 @@ TEST_F(PlayerDataTest, TheTotalAddsTheBasesScalesThemAndAddsTheFinals)
     EXPECT_EQ(player().GetMainEeaponCfgID(), 5001);
 }
 
-TEST_F(PlayerDataTest, ThePetThatFightsAndTheLeadersEvolutionsCountInTheFirstTotalOfARun)
+TEST_F(PlayerDataTest, ThePetThatFightsThePartnersAndTheLeadersEvolutionsCountInTheFirstTotalOfARun)
 {
     InlineTables tables = Tables();
     tables.insert({{"Pets", "id,group_lv\n7,1\n"},
                    {"PetsLv", "id,group_id,lv,base_prop\n1002,1,2,104 40\n"},
                    {"PetsBreak", "id,pets_id,brek,base_skill,base_skill_lv,add_prop\n700,7,0,0,0,104 0 0\n"},
-                   {"LeaderEvolution", "id,base_prop\n1,104 4\n"}});
+                   {"LeaderEvolution", "id,base_prop\n1,104 4\n"},
+                   {"PartnerMain", "id,type\n10,2\n11,2\n"},
+                   {"PartnerLevel", "id,partner_mainid,level,base_prop\n1001,10,1,104 16\n1101,11,1,104 1000\n"}});
     LoadTables(tables);
     NetPet::Create();
     NetRole::Create();
     Receive(Wire::G2U_PetInfo{.info = {{7, 2, 0, {}}}, .upPet = {7}});
     Receive(Wire::G2U_RoleLeaderEvolution{.list = {{1, 2}}});
+    // Partner 10 is obtained; 11, still to be obtained, gives nothing.
+    Receive(Wire::G2U_RolePartnerInfo{.list = {{10, 1, 0, 0}}});
     WearBoth();
-    EXPECT_EQ(player().GetPlayerProperty()[kDef], 10 + 6 + 40 + 2 * 4);
+    EXPECT_EQ(player().GetPlayerProperty()[kDef], 10 + 6 + 40 + 2 * 4 + 16);
     NetRole::Destroy();
     NetPet::Destroy();
 }
