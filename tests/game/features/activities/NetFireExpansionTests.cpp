@@ -108,6 +108,24 @@ TEST_F(NetFireExpansionTest, DaysCountFromTheMidnightBeforeTheStart)
     EXPECT_EQ(sent.days, 3);
 }
 
+// On day 2 of the cycle, today's claim is the record's bit 1.
+TEST_F(NetFireExpansionTest, APackIsWhollyClaimedOnlyWithAllThreeDaysAndTodayIsTheCyclesDay)
+{
+    GameTime::SetServerTime(kStart + 3601);
+    log.Take(GameTime::kNextDayLine);
+    struct Case {
+        int8_t days;
+        bool whole, today;
+    };
+    for (const Case c : {Case{0b111, true, false}, Case{0b1111, true, false}, Case{0b110, false, false},
+                         Case{0b101, false, true}, Case{0b011, false, false}, Case{0, false, true}}) {
+        SCOPED_TRACE(int{c.days});
+        Receive(Wire::G2U_FireExpansion{.gorup = 1, .time = kStart, .info = {{1, c.days}}});
+        EXPECT_EQ(fire().IsGetFireExpansion(1), c.whole);
+        EXPECT_EQ(fire().IsCanGetFireExpansion(1, -1), c.today);
+    }
+}
+
 TEST_F(NetFireExpansionTest, AClaimSetsItsDayOnlyOnSuccess)
 {
     Receive(Wire::G2U_FireExpansion{.gorup = 1, .time = kStart, .info = {{3, 0b1000}}});
