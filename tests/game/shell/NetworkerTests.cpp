@@ -175,6 +175,30 @@ TEST_F(NetworkerTest, ALoadingDrainEmptiesTheQueueWithinAFrameThoughHandlersAskF
     EXPECT_THAT(serials, ElementsAre(4, 5, 6));
 }
 
+// A message that no handler takes holds the queue for sixty updates, far more than the loading waits for: after twenty
+// seconds of saying so, once a second, the loading goes on and leaves it in the queue.
+TEST_F(NetworkerTest, ALoadingDrainHeldByAMessageGivesUpAtItsTwentiethSecond)
+{
+    link.Deliver(Packet::Of(Wire::G2U_Heart{}));
+    DeliverPings({1});
+    net.Update(kFrame);
+    auto drain = LoadingSteps::DrainMessages();
+    ASSERT_EQ(drain(LoadingTask::State::None), LoadingTask::State::Loading);
+    int32_t seconds = 0;
+    LoadingTask::State state = LoadingTask::State::Loading;
+    while (state == LoadingTask::State::Loading && seconds < 60) {
+        Engine::Clock::Advance(1);
+        ++seconds;
+        state = drain(LoadingTask::State::Loading);
+    }
+    EXPECT_EQ(seconds, 20);
+    EXPECT_EQ(state, LoadingTask::State::Done);
+    EXPECT_EQ(log.Take("Waiting for message handling in loading..."), 20);
+    EXPECT_EQ(log.Take("Dump Message Queue: 2"), 1);
+    EXPECT_THAT(serials, IsEmpty());
+    EXPECT_FALSE(net.isRecvQueueEmpty());
+}
+
 TEST_F(NetworkerTest, HandlersMayChangeEverythingWhileTheyRun)
 {
     std::string calls;
