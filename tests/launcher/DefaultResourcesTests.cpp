@@ -255,6 +255,24 @@ TEST_F(DefaultResourcesTest, TheBundleListToleratesUnevenArrays)
     EXPECT_EQ(list.count(), 0);
 }
 
+// A list with digests states its totals, and each total that its files do not add up to is an error to look into; the
+// list is read all the same.
+TEST_F(DefaultResourcesTest, ABundleListWhoseTotalsDisagreeWithItsFilesSaysSo)
+{
+    struct Case {
+        int32_t totalCount, totalSize, disagreements;
+    };
+    for (const Case c : {Case{2, 3, 0}, Case{3, 3, 1}, Case{2, 4, 1}, Case{1, 2, 2}}) {
+        SCOPED_TRACE(testing::Message() << c.totalCount << " " << c.totalSize);
+        BundleInfoList list;
+        EXPECT_TRUE(list.Load(fmt::format(
+            R"({{"totalCount": {0}, "totalSize": {1}, "files": ["a", "b"], "size": [1, 2], "md5": ["m", "n"]}})",
+            c.totalCount, c.totalSize)));
+        EXPECT_EQ(list.count(), 2);
+        EXPECT_EQ(log.Take("Assertion failed!"), c.disagreements);
+    }
+}
+
 TEST_F(DefaultResourcesTest, ABundleListThatGivesASizeBelowNothingOrPastTwoGibibytesIsRefused)
 {
     for (const auto& [size, isRead] : {std::pair{int64_t{-2}, false},
