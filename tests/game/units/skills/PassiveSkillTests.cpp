@@ -62,10 +62,10 @@ const Testing::InlineTables kTables{
      "8401,84,1,0,-1,0,10000,0,,1,204 5000 0,,,,\n8501,85,1,0,-1,0,10000,0,,1,206 5000 0,,,,\n"
      "8601,86,1,0,-1,0,10000,0,,1,203 2500 0,,,,\n8701,87,1,0,-1,0,10000,4,1,3,7 100 0,,,,\n"
      "8801,88,1,0,-1,0,10000,4,1,1,103 50 0,,,,"},
-    {"Skill",
-     "id,group_id,lv,next_id,cool_down,damage_fix,skill_main,skill_type,skill_para\n"
-     "701,7,1,0,1500,10000,0,0,\n801,8,1,0,1500,10000,0,0,\n702,0,1,0,0,10000,701,0,\n"
-     "703,0,1,0,0,10000,703,0,\n704,0,1,0,0,10000,0,0,\n101,1,1,0,0,10000,0,0,\n901,9,1,0,1000 0 0,10000,0,2,1 1 0"},
+    {"Skill", "id,group_id,lv,next_id,cool_down,damage_fix,skill_main,skill_type,skill_para\n"
+              "701,7,1,0,1500,10000,0,0,\n801,8,1,0,1500,10000,0,0,\n702,0,1,0,0,10000,701,0,\n"
+              "703,0,1,0,0,10000,703,0,\n704,0,1,0,0,10000,0,0,\n101,1,1,0,0,10000,0,0,\n2901,29,1,0,0,10000,0,0,\n"
+              "901,9,1,0,1000 0 0,10000,0,2,1 1 0"},
     {"SkillMissile", "id,missile_speed,missile_long,missile_life,damage,missile_tick,explode_range\n"
                      "1,1000,2000,1,10000,500,300"},
     {"SkillBuff", "id,refresh_type,refresh_num,target_type,life_time\n5,2,99,1,0"},
@@ -365,6 +365,8 @@ TEST_F(Passives, EachTriggerActivatesOnItsOwnEventAndFilterAlone)
           {"another", kill(701, 0), 1},
           {"the count starts again", kill(701, 0), 1},
           {"and comes to two again", kill(701, 0), 2}}},
+        // Group 7's count of normals is kept under the key 7 × 4 + 1, which is group 29's own key too.
+        {67, {{"a normal by group 29", kill(2901, 0), 0}, {"a normal by group 7", kill(701, 0), 1}}},
         {68,
          {{"by group 7", kill(701, 2), 0}, {"an object by group 8", kill(801, 5), 0}, {"a master", kill(801, 2), 1}}},
         {69, {{"a stop", stop, 0}, {"a start", start, 1}}},

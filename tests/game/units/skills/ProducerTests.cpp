@@ -13,6 +13,7 @@
 #include "game/units/skills/SkillAdapter.h"
 #include "game/units/skills/producers/ChargeSkill.h"
 #include "game/units/skills/producers/SkillProducer.h"
+#include "kit/core/presentation/VFXBase.h"
 #include "kit/core/presentation/VFXManager.h"
 #include "sprites/sheets/SpriteAuth.h"
 #include "support/engine/TestBundle.h"
@@ -542,6 +543,50 @@ TEST_F(Summons, EachSummonComesWithItsEffect)
     BattleScene::Destroy();
 }
 
+TEST_F(Producers, ALastingStrikePlaysItsLoopingCastEffectOnceAndTakesItAwayWithTheSkill)
+{
+    // Group 17 strikes lastingly with the looping spark, group 18 strikes once at a time with the flash.
+    Testing::TestBundle bundle;
+    bundle.Template(
+        "Assets/Resources/VFX/spark.prefab",
+        {"spark", {{"VFXffect"}}, {{"burst", {{"ParticleSystem", R"({"main": {"duration": 1, "loop": true}})"}}}}});
+    bundle.Template(
+        "Assets/Resources/VFX/flash.prefab",
+        {"flash", {{"VFXffect"}}, {{"burst", {{"ParticleSystem", R"({"main": {"duration": 1, "loop": false}})"}}}}});
+    bundle.UseAsBuiltIn();
+    Testing::LoadTables(
+        {{"Skill", "id,group_id,lv,skill_type,skill_para,cool_down,targer_num,skill_cast_res,cast_scale\n"
+                   "1701,17,1,7,300 90,1000,1,spark,100\n1801,18,1,1,300 90,1000,1,flash,100"}});
+    BattleScene::Create();
+    const Ref<OrvenKit::VFXManager> effects = OrvenKit::VFXManager::sharedInstance();
+    // The cast effects in sight.
+    const auto playing = [&] {
+        return effects
+            ->FindAll([](OrvenKit::VFXBase& effect) {
+                return effect.vfxTag() == static_cast<int32_t>(VfxTag::Cast) &&
+                       effect.sceneObject()->activeInHierarchy();
+            })
+            .size();
+    };
+    const OrvenKit::List<TargetInfo> targets = At({2, 0});
+
+    const auto lasting = Make(17);
+    for (int32_t cast = 1; cast <= 3; ++cast) {
+        ASSERT_TRUE(lasting->Use(&targets));
+        EXPECT_EQ(playing(), 1U) << "strike " << cast << " while the loop lasts";
+    }
+    lasting->UnInit();
+    EXPECT_EQ(playing(), 0U) << "the loop ends with its skill";
+
+    const auto strike = Make(18);
+    for (size_t cast = 1; cast <= 2; ++cast) {
+        ASSERT_TRUE(strike->Use(&targets));
+        EXPECT_EQ(playing(), cast) << "an area strike plays its effect at every strike";
+    }
+    strike->UnInit();
+    BattleScene::Destroy();
+}
+
 class Fighter final : public CharacterUnit {};
 
 // A follower holds a skill of each kind, and the leader it follows has 30 attack and 200 hit points while the
@@ -626,14 +671,18 @@ TEST_F(FollowerSkills, EachKindHitsWithTheStrengthOfTheUnitItsKindTakesItFrom)
 TEST_F(FollowerSkills, ASummonComesAtOnceWithItsShareOfItsSummonersStrengthScaledByItsOwnMonster)
 {
     // Skill 1301 brings summon 2 at once: monster 12, which has twice a monster's attack and half its hit points, with
-    // the whole of its summoner's attack and 6 more, and half its hit points. Skill 1401's summon 3 would have none.
+    // the whole of its summoner's attack and 6 more, and half its hit points; its critical chance is half its
+    // summoner's and 4, and 1 more. A row without its three values and one of an unknown property give nothing.
+    // Skill 1401's summon 3 would have no hit points.
     Testing::LoadTables({
         {"Skill", "id,group_id,lv,skill_type,skill_para,cool_down,targer_num\n1301,13,1,6,2,1000,1\n"
                   "1401,14,1,6,3,1000,1"},
-        {"MonsterSummon", "id,monster,num,die,prop,summon_delay\n2,12,1,0,103 10000 6; 102 5000 0,0\n"
+        {"MonsterSummon", "id,monster,num,die,prop,summon_delay\n"
+                          "2,12,1,0,103 10000 6; 102 5000 0; 107 5000 4; 107 0 1; 107 10000; 999 10000 50,0\n"
                           "3,12,1,0,102 0 0,0"},
         {"Monster", "id,type,res_id,spd_monster,camp,hp_monster,atk_monster\n12,0,bat,200,1,50,200"},
     });
+    leader->UpdateProp(UnitPropTypeIndex::CRIT, 20, 0);
     const OrvenKit::List<TargetInfo> targets = At({0, 2});
     const auto skill = Engine::MakeShared<SkillAdapter>(13, follower, true, false);
     skill->Init(1);
@@ -642,6 +691,7 @@ TEST_F(FollowerSkills, ASummonComesAtOnceWithItsShareOfItsSummonersStrengthScale
     ASSERT_TRUE(world.Exists(summoned)) << "without waiting for a frame";
     EXPECT_EQ(world.Get<SkillPropComponent>(summoned).atk, 2 * (30 + 6));
     EXPECT_EQ(world.Get<HealthComponent>(summoned).hpMax, 0.5F * 0.5F * 200);
+    EXPECT_EQ(world.Get<SkillPropComponent>(summoned).critValue, 0.5F * 20 + 4 + 1);
     EXPECT_EQ(world.Get<FaceDirComponent>(summoned).value, Vector2(0, -1)) << "facing back toward the player's side";
 
     const auto lifeless = Engine::MakeShared<SkillAdapter>(14, follower, true, false);

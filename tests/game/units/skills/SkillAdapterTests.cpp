@@ -21,17 +21,20 @@ struct FakeProducer final : IProducer {
     static inline int32_t emitted = 0;
     /// The rows that emitted, in order.
     static inline std::vector<int32_t> emitters;
+    /// For each emission, whether it was handed aim points rather than left to search its own.
+    static inline std::vector<bool> handedAims;
     int32_t skillId = 0;
     static inline bool succeeds = true;
     static inline bool throws = false;
 
-    bool Emit(const OrvenKit::List<TargetInfo>*) override
+    bool Emit(const OrvenKit::List<TargetInfo>* targets) override
     {
         if (throws) {
             throw std::runtime_error("the producer broke");
         }
         ++emitted;
         emitters.push_back(skillId);
+        handedAims.push_back(targets != nullptr);
         return succeeds;
     }
     void Tick(float) override {}
@@ -78,6 +81,7 @@ protected:
         Testing::LoadTables(kTables);
         FakeProducer::emitted = 0;
         FakeProducer::emitters.clear();
+        FakeProducer::handedAims.clear();
         FakeProducer::succeeds = true;
         FakeProducer::throws = false;
         SetProducerMaker(SkillType::RangAttack,
@@ -355,6 +359,23 @@ TEST_F(ActiveSkill, SubSkillsCastBehindTheirParentOneDelayAfterAnother)
     EXPECT_EQ(Emissions(*skill, 20), (std::vector<std::pair<int32_t, int32_t>>{{1, 905}}));
     EXPECT_EQ(host->calls, (std::vector<std::string>{"show range in slot_range", "hide range in slot_range",
                                                      "show range in slot_range"}));
+}
+
+TEST_F(ActiveSkill, ASubSkillAimsWhereItsParentAimedUnlessItsRowHasItSearchItsOwn)
+{
+    // Group 16 brings 1602, which searches its own targets, and 1603, which takes its parent's.
+    Testing::LoadTables(
+        {{"Skill", "id,group_id,lv,skill_type,skill_para,cool_down,skill_group,group_target,damage_fix\n"
+                   "1601,16,1,1,250 90,5000,1602 1603,0,10000\n1602,0,1,1,250 90,5000,,1,10000\n"
+                   "1603,0,1,1,250 90,5000,,0,10000"}});
+    const auto skill = Make(16, 1, false);
+    ASSERT_EQ(skill->subSkills().Count(), 2);
+    const OrvenKit::List<TargetInfo> aims;
+    ASSERT_TRUE(skill->Use(&aims));
+    skill->Tick(0.1f);
+    skill->Tick(0.1f);
+    EXPECT_EQ(FakeProducer::emitters, (std::vector<int32_t>{1601, 1602, 1603}));
+    EXPECT_EQ(FakeProducer::handedAims, (std::vector<bool>{true, false, true}));
 }
 
 TEST_F(ActiveSkill, AParentsOwnGroupCastWaitsBeforeItsFirstSubSkill)
