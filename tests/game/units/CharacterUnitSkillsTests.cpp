@@ -91,6 +91,28 @@ TEST_F(SkillsTest, AddingAHeldGroupLevelsItAndAddsItsBonusAgain)
     EXPECT_FALSE(unit->AddActiveSkill(99, true, 1, false)) << "a group without rows";
 }
 
+TEST_F(SkillsTest, EveryHeldSkillCoolsDownWithItsUnitAndNoneWhileItHasFallen)
+{
+    // Held skills, such as the leaders' skills of the battle's buttons, cast only when asked and cool down as their
+    // unit ticks.
+    const Shared<Fighter> unit = Make();
+    const Shared<SkillAdapter> slow = unit->GetOrAddSkillWithNoTick(701);
+    const Shared<SkillAdapter> quick = unit->GetOrAddSkillWithNoTick(801);
+    ASSERT_TRUE(slow && quick);
+    EXPECT_EQ(unit->GetOrAddSkillWithNoTick(701), slow) << "one of a group";
+    slow->StartCoolDown();
+    quick->StartCoolDown();
+    unit->Tick(1);
+    EXPECT_TRUE(slow->isCooling()) << "1.5 s";
+    EXPECT_FALSE(quick->isCooling()) << "0.8 s";
+    unit->MarkDead();
+    unit->Tick(1);
+    EXPECT_TRUE(slow->isCooling()) << "a fallen unit's skills stand still";
+    unit->Revive();
+    unit->Tick(0.5f);
+    EXPECT_FALSE(slow->isCooling());
+}
+
 TEST_F(SkillsTest, SixSkillsFillTheMainSlotsAndExtraSkillsTakeNone)
 {
     const auto unit = Make();

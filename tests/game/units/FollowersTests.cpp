@@ -1,4 +1,5 @@
 #include "fix2d/systems/PhysicsComponents.h"
+#include "game/battle/ai/CharacterAI.h"
 #include "game/battle/world/GameWorld.h"
 #include "game/units/EquipUnit.h"
 #include "game/units/PlayerUnit.h"
@@ -166,6 +167,27 @@ TEST_F(FollowersTest, EachNewMemberOfAChainWalksBehindTheLastAndARoamerTakesItsR
     ASSERT_TRUE(follower && idle);
     EXPECT_TRUE(follower->ai());
     EXPECT_FALSE(idle->ai());
+}
+
+TEST_F(FollowersTest, ARoamerBeyondItsReachIsSteeredBackAtEachFixedStepWhileItLives)
+{
+    const Shared<CharacterUnit> roamer = leader->AddFollowCharacter(305, false);
+    ASSERT_TRUE(roamer && roamer->ai());
+    roamer->UpdateProp(UnitPropTypeIndex::SPEED, 200, 0);
+    const auto velocity = [&] {
+        world.commands().Playback(world);
+        return world.Get<PhysicsVelocity>(roamer->entity()).Linear;
+    };
+    world.Edit<Position2D>(roamer->entity()) = Position2D({8, 0});
+    roamer->Tick(0.2F);
+    world.Edit<PhysicsVelocity>(roamer->entity()).Linear = {};
+    roamer->FixedUpdate();
+    EXPECT_LT(velocity().x, 0) << "back toward its leader, 8 units away";
+
+    world.Edit<PhysicsVelocity>(roamer->entity()).Linear = {};
+    roamer->MarkDead();
+    roamer->FixedUpdate();
+    EXPECT_EQ(velocity(), Vector2()) << "a fallen roamer is not steered";
 }
 
 TEST_F(FollowersTest, AFollowerOnABodyOfItsOwnTakesItsBodyWithItWhenItGoes)

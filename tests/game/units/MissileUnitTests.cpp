@@ -5,13 +5,16 @@
 #include "game/tables/SkillMissile.h"
 #include "game/units/MissileUnit.h"
 #include "game/units/skills/MissileUtility.h"
+#include "game/units/skills/SkillAdapter.h"
 #include "game/units/skills/SkillDefines.h"
 #include "support/game/AssetTest.h"
+#include "support/game/FakeSkillHost.h"
 #include "support/game/Tables.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <string_view>
 #include <vector>
 
 namespace TansyGame {
@@ -70,6 +73,36 @@ TEST_F(MissilePool, ARemovedMissileIsReusedOnAFreshEntityUntilItsPoolIsCleared)
     loose->UnInit();
     EXPECT_TRUE(loose->disposed()) << "a unit without a pool is disposed";
     EXPECT_FALSE(looseModel);
+}
+
+TEST_F(MissilePool, ASkillsLevelThatFiresAnotherMissileLetsTheOldOnesPoolGoAndTheSameMissileKeepsIt)
+{
+    // Group 99 fires the bolt at its first level and the knife at its second and third.
+    Testing::LoadTables(
+        {{"SkillMissile", "id,missile_res\n2001,Prefab/missile/bolt\n2002,Prefab/missile/knife"},
+         {"Skill", "id,group_id,lv,next_id,skill_type,skill_para,cool_down,targer_num,damage_fix\n"
+                   "9901,99,1,9902,2,2001 1 0,1000 0 0,1,10000\n9902,99,2,9903,2,2002 1 0,1000 0 0,1,10000\n"
+                   "9903,99,3,0,2,2002 1 0,1000 0 0,1,10000"}});
+    const auto host = MakeShared<Testing::FakeSkillHost>();
+    host->self = game.world().Create(Rook::Fix2D::Position2D());
+    const auto skill = MakeShared<SkillAdapter>(99, host, true, false);
+    skill->Init(1);
+    const auto pooled = [](std::string_view path) {
+        const Shared<MissileUnit> unit = MissileUtility::GetOrCreateMissile(path, 1);
+        unit->UnInit();
+        return unit;
+    };
+    const Shared<MissileUnit> bolt = pooled("Prefab/missile/bolt");
+    const Shared<MissileUnit> knife = pooled("Prefab/missile/knife");
+    ASSERT_FALSE(bolt->disposed() || knife->disposed());
+
+    skill->LevelUp();
+    EXPECT_TRUE(bolt->disposed()) << "the bolt is fired no more";
+    EXPECT_FALSE(knife->disposed());
+    skill->LevelUp();
+    EXPECT_FALSE(knife->disposed()) << "the next level fires the knife too";
+    skill->UnInit();
+    EXPECT_TRUE(knife->disposed()) << "gone with the skill";
 }
 
 TEST_F(MissilePool, AMissilesTrailsDrawForASecondWhileItFliesAndAreWipedWhenItStops)

@@ -148,6 +148,8 @@ TEST_F(MissileSpawning, AMissileCarriesWhatItsRowAsksFor)
     EXPECT_EQ(acc.lastsTime, 0.5f);
     EXPECT_EQ(acc.limitValue, 9);
     EXPECT_TRUE(acc.velocityLimit && acc.timeLimit);
+    EXPECT_EQ(acc.currentVelocity, 0);
+    EXPECT_EQ(acc.delay, 0.1f) << "it speeds up from a tenth of a second on";
     const FaceDirComponent face = world.Get<FaceDirComponent>(full);
     EXPECT_EQ(face.value, Vector2(0, 1));
     EXPECT_TRUE(face.CheckLockState(FaceDirComponent::Lock));
