@@ -7,6 +7,8 @@
 
 #include <chrono>
 #include <cstdint>
+#include <cstdio>
+#include <ctime>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -162,10 +164,21 @@ TEST_F(AccountsService, EachChangeOfASignedInPlayerIsRefusedForItsReasonAndKeeps
 TEST_F(AccountsService, ASignInCodeIsRefusedUnknownFromAnotherDeviceUnconfirmedOrExpired)
 {
     const std::string token = SignUp("wren", "Lantern#42");
+    const std::time_t before = std::time(nullptr);
     const Value asked = Answered("code/generate", {{"identifier", "tv"}});
+    const std::time_t after = std::time(nullptr);
     const std::string code = asked["signInCode"].StringOr("");
     const std::string proof = asked["codeVerifier"].StringOr("");
     ASSERT_FALSE(code.empty());
+    // A code lasts five minutes from when it was made, and says until when in UTC.
+    std::tm expires{};
+    ASSERT_EQ(std::sscanf(asked["expiration"].StringOr("").c_str(), "%4d-%2d-%2dT%2d:%2d:%2dZ", &expires.tm_year,
+                          &expires.tm_mon, &expires.tm_mday, &expires.tm_hour, &expires.tm_min, &expires.tm_sec),
+              6);
+    expires.tm_year -= 1900;
+    expires.tm_mon -= 1;
+    EXPECT_GE(timegm(&expires), before + 300);
+    EXPECT_LE(timegm(&expires), after + 300);
     EXPECT_EQ(Refusal("signin/code", {{"code", "ZZZZZZ"}, {"codeVerifier", Value(proof)}}),
               Refused(Code::CodeNotFound));
     EXPECT_EQ(Refusal("signin/code", {{"code", Value(code)}, {"codeVerifier", "another device's"}}),

@@ -5,6 +5,7 @@
 #include "devserver/wire/GuideWire.h"
 #include "devserver/wire/LoginWire.h"
 #include "devserver/wire/MailWire.h"
+#include "devserver/wire/PlayerWire.h"
 #include "devserver/wire/StageWire.h"
 #include "engine/platform/Files.h"
 #include "engine/platform/Json.h"
@@ -161,6 +162,21 @@ TEST_F(GameServerTest, TellsWhatItAnsweredToWhichRequestButNotWhatAFaultKept)
         }
     }
     EXPECT_THAT(told, testing::ElementsAre(2));
+}
+
+// A request before the login is let pass, so that the client may send it again once logged in; after the login, one
+// that no feature serves is told back as an error of its id, and logged.
+TEST_F(GameServerTest, ARequestThatNoFeatureServesIsToldBackAsAnErrorOfItsId)
+{
+    const GameServer server;
+    Client client(server);
+    client.Send(U2G_PlayerFight{.fight = 1});
+    client.Send(U2G_RequestLogin{.info = {.accountType = kGuest}});
+    client.Await<G2U_GuideInfoList>();
+    EXPECT_EQ(log.Count("no feature serves"), 0);
+    client.Send(U2G_PlayerFight{.fight = 1});
+    EXPECT_EQ(client.Await<G2U_ErrorMsgId>().id, U2G_PlayerFight::kId);
+    EXPECT_EQ(log.Take("Game server: no feature serves U2G_PlayerFight"), 1);
 }
 
 TEST_F(GameServerTest, ABoundGuestKeepsItsGame)

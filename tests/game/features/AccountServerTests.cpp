@@ -27,6 +27,7 @@
 
 #include <limits>
 #include <string>
+#include <utility>
 
 using namespace TansyGame;
 using namespace Testing;
@@ -165,6 +166,24 @@ TEST_F(AccountServerTest, ARenameWhoseAnswerWasLostIsToldAgainAfterTheResumeAndP
     // A later resume, with no rename on its link, tells none.
     LoseAnswersAndResume();
     EXPECT_EQ(told, 1);
+}
+
+// A win whose answers were lost on the way: the resume tells the level and experience that it brought.
+TEST_F(AccountServerTest, TheResumeTellsTheLevelAndExperienceThatALostAnswerBrought)
+{
+    NetStage& stages = NetStage::sharedInstance();
+    stages.SetSelectedMapId(1001);
+    stages.RequestMainStageBegin();
+    Exchange();
+    const int32_t level = player().level;
+    const int32_t exp = player().exp;
+    stages.RequestMainStageEnd(1001, 30, 1, {});
+    LoseAnswersAndResume();
+    DevServer::PlayerRecord record;
+    OnServer([&record](DevServer::Player& server) { record = DevServer::Record(server); });
+    ASSERT_NE(std::pair(record.level, record.exp), std::pair(level, exp)) << "the win brought experience";
+    EXPECT_EQ(player().level, record.level);
+    EXPECT_EQ(player().exp, record.exp);
 }
 
 TEST_F(AccountServerTest, ARenameShowsItsTipOnceThoughTheResumeTellsItsAnswerAgain)

@@ -17,6 +17,7 @@
 #include "game/tables/system/Language.h"
 #include "support/game/Tables.h"
 
+#include <fmt/format.h>
 #include <gmock/gmock.h>
 
 #include <functional>
@@ -421,6 +422,42 @@ TEST_F(OverclockedFactoryTest, ARunCostsItsOwnPriceEndsInAThirdOfTheTimeAndIsFin
     EXPECT_EQ(Held(kRune), 1);
     LogIn();
     EXPECT_EQ(Pets().GetGachaData(1)->totalCount(), 2) << "the runs in all";
+}
+
+// Factory 1's run of a minute for 500 gold, overclocked at each price and speed: an overclock without a price of its
+// own costs the run's, one without a speed of its own takes the run's time, and a run not overclocked is the run's.
+TEST_F(PetServerTest, AnOverclockPaysItsOwnPriceAndRunsAtItsOwnSpeedWhereItHasThem)
+{
+    struct Case {
+        int32_t overclockCost, overclockSpeed;
+        bool overclocked;
+        int32_t paid, seconds;
+    };
+    for (const Case& c : {Case{1500, 3, true, 1500, 20}, Case{1, 3, true, 1, 20}, Case{0, 3, true, 500, 20},
+                          Case{1500, 2, true, 1500, 30}, Case{1500, 1, true, 1500, 60}, Case{1500, 0, true, 1500, 60},
+                          Case{1500, 3, false, 500, 60}}) {
+        SCOPED_TRACE(testing::Message() << c.overclockCost << " gold, speed " << c.overclockSpeed
+                                        << (c.overclocked ? ", overclocked" : ""));
+        LoadSampleTables({{"PetsGacha", fmt::format("id,cost_item,cost_num,cost_time,count_limt,immediately,"
+                                                    "overclock_cost,overclock_num,overclock_immediately,unlock_lv\n"
+                                                    "1,201,500,1,5,2,{},{},4,1",
+                                                    c.overclockCost, c.overclockSpeed)}});
+        Hold({{DevServer::kGold, 1500}});
+        const int32_t gold = Held(DevServer::kGold);
+        Pets().PetGachaBegin(1, c.overclocked);
+        Exchange();
+        EXPECT_EQ(gold - Held(DevServer::kGold), c.paid);
+        Engine::Clock::Advance(c.seconds - 1);
+        Pets().PetGacha(1, 0);
+        Exchange();
+        EXPECT_EQ(log.Take("error code -3"), 1) << "a second short";
+        Engine::Clock::Advance(1);
+        const int32_t yielded = Held(kTreat) + Held(kRune);
+        Pets().PetGacha(1, 0);
+        Exchange();
+        EXPECT_GT(Held(kTreat) + Held(kRune), yielded) << "collected";
+        EXPECT_EQ(log.Take("error code"), 0);
+    }
 }
 
 TEST_F(PetServerTest, EachRequestForAPetNotHatchedOrASlotNotRolledIsRefusedWithItsOwnTip)
