@@ -207,6 +207,23 @@ TEST_F(AssetBundleCheckerTest, ReportsBrokenAssetsAndShowsOnlyTemplates)
     EXPECT_FALSE(Checker::CheckAsset("Assets/p.prefab", AssetType::Text, prefab));
 }
 
+// Renderers without content sit at their objects' places: at the origin and at (6, 8), a sphere of radius 5 round
+// (3, 4). At the default field of view of 60 degrees, a camera 10 away sees it whole between 5 and 15.
+TEST_F(AssetBundleCheckerTest, TheCameraTakesInTheSphereRoundEveryRendererOfTheObject)
+{
+    const Ref<SceneObject> shown = SceneObject::Create("Shown");
+    shown->AddComponent<MeshRenderer>();
+    const Ref<SceneObject> part = SceneObject::Create("Part", shown->transform());
+    part->transform()->SetPosition({6, 8, 0});
+    part->AddComponent<MeshRenderer>();
+    const Ref<Camera> camera = SceneObject::Create("Camera")->AddComponent<Camera>();
+    camera->transform()->SetPosition({3, 4, -20});
+    Checker::FitAllRenderersBoundingSphereInView(shown, camera);
+    EXPECT_FALSE(camera->orthographic());
+    EXPECT_NEAR(camera->nearClip(), 5, 1e-4);
+    EXPECT_NEAR(camera->farClip(), 15, 1e-4);
+}
+
 TEST_F(AssetBundleCheckerTest, WritesWholeFilesOrReportsFailure)
 {
     const std::string file = ProjectPath::persistentDataPath() + "/copy.ab";
