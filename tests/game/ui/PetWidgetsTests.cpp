@@ -14,7 +14,9 @@
 #include "game/tables/economy/VipEffect.h"
 #include "game/ui/BattleWindowTest.h"
 #include "game/ui/UI.h"
+#include "game/ui/framework/UIWindow.h"
 #include "game/ui/widgets/growth/PetWidgets.h"
+#include "objects/vfx/GOU_VFXPlayer.h"
 
 namespace TansyGame {
 namespace {
@@ -44,7 +46,8 @@ template("UI/Window/Prefabs/SlotProbe", box "SlotProbe" {component "CommonBgWind
 
 /// Pet 1 takes 10 of item 101 to activate and has slots 1 (from pet level 1) and 2 (from level 5). Fight places
 /// open at level 1, at level 10 with medal level 1, and at level 20 with medal level 3. Factories 1 and 3 open at
-/// level 5; a run of factory 1 takes a minute and costs 2 of item 101, or 6 in continuous mode.
+/// level 5, factory 4 there only with card 9; a run of factory 1 takes a minute and costs 2 of item 101, or 6 in
+/// continuous mode.
 class PetWidgets : public Testing::BattleWindowTest {
 protected:
     PetWidgets()
@@ -53,11 +56,12 @@ protected:
                     {{"Pets", "id,name,quality,show_res,tag,activate_item,activate_num,slot_max\n"
                               "1,2003001,20,Item/egg,1,101,10,2\n2,2003002,30,Item/egg,2,101,10,0\n"},
                      {"PetsSlot", "id,pets_id,order,unlock_lv\n101,1,1,1\n102,1,2,5\n"},
-                     {"PetsEffect", "id,name,icon,quality\n7001,2003001,Skill/fire,40\n"},
+                     {"PetsEffect", "id,name,icon,quality\n1001,2003001,Skill/fire,40\n"},
                      {"PetsGacha",
                       "id,name,des,cost_item,cost_num,cost_time,count_limt,overclock_cost,overclock_num,"
-                      "unlock_lv,des_lv,immediately\n"
-                      "1,2003001,2003002,101,2,1,5,6,3,5,1513003,3\n3,2003003,2003002,101,2,1,5,6,3,5,1513003,3\n"},
+                      "unlock_lv,des_lv,immediately,unlock_card,des_card\n"
+                      "1,2003001,2003002,101,2,1,5,6,3,5,1513003,3,,\n3,2003003,2003002,101,2,1,5,6,3,5,1513003,3,,\n"
+                      "4,2003003,2003002,101,2,1,5,6,3,5,1513003,3,9,3700550\n"},
                      {"Global", "id,clint_value_3\nPetsUnlockLv,1 0; 10 1; 20 3\n"},
                      {"Vip", "id,services\n1,14 1\n"}});
         Connect();
@@ -118,8 +122,8 @@ TEST_F(PetWidgets, ALockedCardShowsItsActivationAndOffersThePreviewUntilItIsAffo
 
 TEST_F(PetWidgets, AnActiveCardAndItsSlotsShowTheRolledEffects)
 {
-    // Pet 1 at level 3 fights; slot 1 holds effect 7, slot 2 is still shut.
-    Receive(G2U_PetInfo{.info = {{.cfgId = 1, .lv = 3, .slot = {{.pos = 1, .skillGroupId = 7, .level = 1}}}},
+    // Pet 1 at level 3 fights; slot 1 holds an effect of the first group, slot 2 is still shut.
+    Receive(G2U_PetInfo{.info = {{.cfgId = 1, .lv = 3, .slot = {{.pos = 1, .skillGroupId = 1, .level = 1}}}},
                         .upPet = {1}});
     const Shared<PetData> pet = NetPet::sharedInstance().GetPet(1);
     Part<PetComponent>("Cells/Cards/Active")->SetInfo(pet, nullptr);
@@ -132,6 +136,7 @@ TEST_F(PetWidgets, AnActiveCardAndItsSlotsShowTheRolledEffects)
     EXPECT_EQ(SpriteOf("Cells/Cards/Active/_looks/quality"), "effect_20");
     EXPECT_EQ(SpriteOf("Cells/Cards/Active/_looks/tag"), "pet_tag_1");
     EXPECT_TRUE(Exists("Cells/Cards/Active/unlockGroup/slotList/#1/icon"));
+    EXPECT_EQ(SpriteOf("Cells/Cards/Active/unlockGroup/slotList/#1/icon"), "effectmini_40");
     EXPECT_FALSE(Exists("Cells/Cards/Active/unlockGroup/slotList/#2"));
     EXPECT_EQ(TextOf("Cells/Slots/Rolled/btn/unlockGroup/activeNode/level"), "Lv.1");
     EXPECT_EQ(TextOf("Cells/Slots/Shut/btn/lockGroup/lockText"), "Lv.5");
@@ -225,6 +230,24 @@ TEST_F(PetWidgets, AFactoryCountsDownRebuildsOnceAndThenOffersTheCollection)
     RunSeconds(1);
     EXPECT_EQ(TextOf("Cells/Factory/speedNum"), "3") << "the diamonds that the minute left takes, not those held";
     EXPECT_EQ(TextOf("Cells/Factory/progressNode/time"), "1s");
+    // The speed-up finishes the production for those diamonds, and a diamond short sends nothing.
+    for (const int32_t diamonds : {3, 2}) {
+        SCOPED_TRACE(diamonds);
+        Receive(G2U_ItemList{.list = {{.cfgId = 101, .num = 10}, {.cfgId = 202, .num = diamonds}}});
+        Tap("Cells/Factory/_actions/speedBtn");
+        const std::vector<U2G_PetGacha> sped = TakeSent<U2G_PetGacha>();
+        ASSERT_EQ(sped.size(), diamonds == 3 ? 1U : 0U);
+        if (diamonds == 3) {
+            EXPECT_EQ(sped[0].cfgId, 1);
+            EXPECT_EQ(sped[0].type, 1);
+            // Answered, so that the next request goes out.
+            Receive(G2U_PetGachaResult{.cfgId = 1, .result = 0});
+        } else {
+            EXPECT_TRUE(Exists("ResGetWayWindow")) << "where more diamonds are had";
+            manager->Close(WindowIDsStatic::ResGetWayWindow());
+            Settle();
+        }
+    }
     RunSeconds(2);
     Settle();
     // A production done says no time, and shows its bar full.
@@ -236,6 +259,53 @@ TEST_F(PetWidgets, AFactoryCountsDownRebuildsOnceAndThenOffersTheCollection)
     const std::vector<U2G_PetGacha> collected = TakeSent<U2G_PetGacha>();
     ASSERT_EQ(collected.size(), 1U);
     EXPECT_EQ(collected[0].type, 0);
+}
+
+TEST_F(PetWidgets, AFactoryPlaysItsBuildingEffectOnlyWhileItRunsAndEachEffectOnceAtATime)
+{
+    const Ref<GOUtility::GOU_VFXPlayer> player = window.As<UIWindow>()->vfxPlayer();
+    const Ref<PetFactoryComponent> factory = Part<PetFactoryComponent>("Cells/Factory");
+    struct Case {
+        std::string_view state;
+        int32_t ends;
+        int32_t playing;
+    };
+    const Case cases[] = {{"running", kNow + 30, 1},
+                          {"running, shown again", kNow + 30, 1},
+                          {"done", kNow, 0},
+                          {"running again", kNow + 30, 1},
+                          {"idle", 0, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.state);
+        Receive(G2U_PetInfo{.gacha = {{.cfgId = 1, .count = 1, .canGachaTime = c.ends}}});
+        factory->SetData(NetPet::sharedInstance().GetGachaData(1), player);
+        Settle();
+        EXPECT_EQ(player->count(), c.playing);
+    }
+    // A start's effect replaces the one before it, and the host's clean-up stops both kinds.
+    Receive(G2U_PetInfo{.gacha = {{.cfgId = 1, .count = 1, .canGachaTime = kNow + 30}}});
+    factory->SetData(NetPet::sharedInstance().GetGachaData(1), player);
+    factory->ShowStarVfx("UI/up12_pets_active");
+    factory->ShowStarVfx("UI/up12_pets_active");
+    Settle();
+    EXPECT_EQ(player->count(), 2);
+    factory->RemoveVfx();
+    Settle();
+    EXPECT_EQ(player->count(), 0);
+
+    // A card's activation plays its effect once however often it is pressed, and stops it as the card goes.
+    Hold(20);
+    const Ref<PetComponent> card = Part<PetComponent>("Cells/Cards/Locked");
+    card->SetInfo(NetPet::sharedInstance().GetPet(1), player);
+    Settle();
+    Tap("Cells/Cards/Locked/lockGroup/activeBtn");
+    Tap("Cells/Cards/Locked/lockGroup/activeBtn");
+    Settle();
+    EXPECT_FALSE(TakeSent<U2G_PetActive>().empty());
+    EXPECT_EQ(player->count(), 1);
+    DestroyNow(card->sceneObject());
+    Settle();
+    EXPECT_EQ(player->count(), 0);
 }
 
 TEST_F(PetWidgets, OnlyTheContinuousPrivilegeShowsTheFactorysModeSwitch)
@@ -253,7 +323,7 @@ TEST_F(PetWidgets, OnlyTheContinuousPrivilegeShowsTheFactorysModeSwitch)
 TEST_F(PetWidgets, AnIdleFactoryStartsInTheModeOfItsToggleAndALockedOneGreysItsButton)
 {
     Hold(10);
-    Receive(G2U_PetInfo{.gacha = {{.cfgId = 1}, {.cfgId = 3}}});
+    Receive(G2U_PetInfo{.gacha = {{.cfgId = 1}, {.cfgId = 3}, {.cfgId = 4}}});
     const Ref<PetFactoryComponent> factory = Part<PetFactoryComponent>("Cells/Factory");
     factory->SetData(NetPet::sharedInstance().GetGachaData(1), nullptr);
     Settle();
@@ -277,6 +347,13 @@ TEST_F(PetWidgets, AnIdleFactoryStartsInTheModeOfItsToggleAndALockedOneGreysItsB
         EXPECT_FALSE(Exists("Cells/Factory/_actions/buyBtn"));
         EXPECT_EQ(Exists("Cells/Factory/_actions/greyBuyNode"), id != 3);
     }
+    // A factory that also asks for a card says which, at any level, while the player holds none.
+    SetLevel(12);
+    factory->SetData(NetPet::sharedInstance().GetGachaData(4), nullptr);
+    Settle();
+    EXPECT_EQ(TextOf("Cells/Factory/lockNode/lockText"), "Adventurer's card");
+    EXPECT_FALSE(Exists("Cells/Factory/_actions/buyBtn"));
+    EXPECT_TRUE(Exists("Cells/Factory/_actions/greyBuyNode"));
     // At exactly its level the factory opens.
     SetLevel(5);
     factory->SetData(NetPet::sharedInstance().GetGachaData(1), nullptr);
