@@ -166,6 +166,12 @@ TEST_F(MasterWidgets, ASkillLineWaitsForTheLeaderLevelAndShowsItsTop)
         EXPECT_EQ(Exists("Cells/Line/lockNode"), c.locked);
         EXPECT_EQ(Exists("Cells/Line/levelUpBtn"), c.button);
         EXPECT_EQ(Exists("Cells/Line/maxNode"), c.top);
+        if (c.button) {
+            Tap("Cells/Line/levelUpBtn");
+            EXPECT_TRUE(Exists("SkillProbe")) << "the button opens the skill's level-up";
+            manager->Close(WindowIDsStatic::MasterSkillLevelUpWindow());
+            Settle();
+        }
     }
     Own({2}, 5);
     for (const auto& [language, lock] : {std::pair{OrvenKit::Language::zh, "队长10级解锁"},

@@ -327,6 +327,14 @@ TEST_F(Supermarket, TheDrawsMenuOpensThePageOnItsDraws)
     Tap("SupermarketWindow/NormalGacha1/BtnHelp");
     Settle();
     EXPECT_EQ(TextOf("GachaProbabilityWindow/Ribbon/Title"), "Forge draw");
+    manager->Close(WindowIDsStatic::GachaProbabilityWindow());
+    manager->Close(WindowIDsStatic::SupermarketWindow());
+    Settle();
+
+    // Opened again from anywhere else, the page starts at its top.
+    Open(WindowIDsStatic::SupermarketWindow());
+    RunSeconds(1);
+    EXPECT_THROW(Tap("SupermarketWindow/NormalGacha1/BtnHelp"), std::exception);
 }
 
 } // namespace

@@ -89,6 +89,14 @@ TEST_F(TaskWindows, ShowClaimableTasksFirstAndClaimedOnesLastWithTheirCountsCapp
     EXPECT_EQ(TextOf(Line(4, "TxtProgress")), "1/1") << "a claimed task shows its target";
     EXPECT_TRUE(Exists(Line(4, "Got")));
     EXPECT_FALSE(Exists(Line(4, "BtnGet")));
+    // A task pays points: each row shows its own over the score's icon, and no item.
+    for (const auto& [line, points] :
+         {std::pair{1, "30"}, std::pair{2, "30"}, std::pair{3, "20"}, std::pair{4, "20"}}) {
+        SCOPED_TRACE(line);
+        EXPECT_EQ(TextOf(Line(line, "TextScore")), points);
+        EXPECT_TRUE(Exists(Line(line, "ScoreIcon")));
+        EXPECT_FALSE(Exists(Line(line, "Item")));
+    }
 
     // The claimed task's 20 points reach the first box, which lights, and a fifth of the bar.
     EXPECT_EQ(TextOf("TaskWindow/TotalScore"), "20");
@@ -311,6 +319,13 @@ TEST_F(TaskWindows, ShowTheFirstUnclaimedAchievementOfEachChainClaimableFirst)
     EXPECT_EQ(TextOf("TaskWindow/AchievementList/Content/#2/TextDes"), "Reach level 3");
     EXPECT_EQ(TextOf("TaskWindow/AchievementList/Content/#3/TextDes"), "Fight 5 campaign battles");
     EXPECT_FALSE(Exists("TaskWindow/AchievementList/Content/#4"));
+    // An achievement pays an item, not points: its row shows the item where a task shows the score's icon.
+    for (int32_t line = 1; line <= 3; ++line) {
+        SCOPED_TRACE(line);
+        const std::string row = "TaskWindow/AchievementList/Content/#" + std::to_string(line);
+        EXPECT_TRUE(Exists(row + "/Item"));
+        EXPECT_FALSE(Exists(row + "/ScoreIcon"));
+    }
 
     TakeSent<Wire::U2G_AchievementReward>();
     Tap("TaskWindow/AchievementList/Content/#1/BtnGet");
