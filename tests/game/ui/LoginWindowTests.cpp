@@ -383,6 +383,26 @@ TEST_F(LoginWindowTest, TheRefreshComesWithTheServersAndPingsThemAgainIntoTheLis
     EXPECT_EQ(TextOf("LoginWindow/ServerList/Servers/#1"), "Highlands");
 }
 
+TEST_F(LoginWindowTest, OpenedAgainItShowsTheChosenServerAtOnceWhileItsListIsFetchedAgain)
+{
+    OpenLogin();
+    ASSERT_TRUE(RunUntil([] { return Exists("LoginWindow/BtnServerSelect"); }, 30));
+    const std::string chosen = TextOf("LoginWindow/BtnServerSelect");
+    ASSERT_FALSE(chosen.empty());
+    std::string name;
+    ASSERT_TRUE(Launcher::ServerListDataHelper::sharedInstance()->TryGetCurrentServerName(name));
+    Launcher::ServerListDataHelper::SaveCurrentServerName(name);
+    manager->Close(WindowIDsStatic::LoginWindow());
+    Settle();
+
+    Open(WindowIDsStatic::LoginWindow());
+    ExpectShown("LoginWindow/BtnServerSelect", true);
+    EXPECT_EQ(TextOf("LoginWindow/BtnServerSelect"), chosen);
+    ExpectShown("LoginWindow/BtnRefresh", true);
+    // Until the fetch has given up, so that the run ends with no request under way.
+    EXPECT_TRUE(RunUntil([] { return Launcher::ServerListDataHelper::isReady(); }, 30));
+}
+
 TEST_F(LoginWindowTest, ADeveloperTypesTheAddressOnlyWhenNoServerListCame)
 {
     const bool wasDebug = UDebug::SetEnable(true, false);

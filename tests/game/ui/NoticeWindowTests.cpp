@@ -1,5 +1,7 @@
 #include "devserver/wire/NoticeWire.h"
 #include "engine/input/Input.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/scene/Transform.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/scrolling/RecyclingScrollView.h"
 #include "game/features/lobby/NetNotice.h"
@@ -10,8 +12,11 @@
 
 #include <fmt/format.h>
 
+#include <cmath>
+#include <limits>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace TansyGame {
@@ -146,9 +151,36 @@ TEST_F(NoticeBoard, ADragTurnsTheStripOneBannerItsWayAndPutsOffTheNextTurnByASec
         Input::Inject(InputEvent::PointerUp(middle + Vector2(across, 0)));
         RunFrames();
     };
+    // The banner whose middle stands nearest the strip's, and how far from it.
+    const auto inTheMiddle = [&] {
+        std::pair<std::string, float> nearest{"", std::numeric_limits<float>::max()};
+        std::vector<Ref<Transform>> nodes{strip};
+        while (!nodes.empty()) {
+            const Ref<Transform> node = nodes.back();
+            nodes.pop_back();
+            for (const Ref<Transform>& child : node->children()) {
+                nodes.push_back(child);
+            }
+            const Ref<RectTransform> title = node.As<RectTransform>();
+            if (node->name() != "title" || !node->sceneObject()->activeInHierarchy() || !title) {
+                continue;
+            }
+            const float off = std::abs(title->LocalToScreen(title->rect().center()).x - middle.x);
+            if (off < nearest.second) {
+                nearest = {title->GetComponent<UIText>()->text(), off};
+            }
+        }
+        return nearest;
+    };
+    const std::string before = inTheMiddle().first;
     const int32_t first = board->scrollIndex();
     drag(200);
     EXPECT_EQ(board->scrollIndex(), first - 1) << "dragged right, it brings up the banner before";
+    // The strip turns all the way to it, whatever length the finger went.
+    RunSeconds(1);
+    const auto [shown, off] = inTheMiddle();
+    EXPECT_NE(shown, before);
+    EXPECT_LT(off, 1);
     drag(-200);
     drag(-200);
     EXPECT_EQ(board->scrollIndex(), first + 1) << "and dragged left, the one after";
