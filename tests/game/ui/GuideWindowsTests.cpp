@@ -118,7 +118,11 @@ TEST_F(GuideWindows, SkippingEndsTheConversationAndRunsItsActionOnce)
 {
     int done = 0;
     Open(WindowIDsStatic::NarrativeWindow(), 1, Delegate<>([&] { ++done; }));
-    Tap("NarrativeWindow/SkipBtn");
+    // Pressed without the tap's settling: the window closes at the end of the next frame, not one later.
+    Node("NarrativeWindow/SkipBtn")->GetComponent<Button>()->onClick.Raise();
+    RunFrames(1);
+    EXPECT_FALSE(WindowIDsStatic::NarrativeWindow()->windowInstance()->IsOpen());
+    Settle();
     EXPECT_FALSE(Exists("NarrativeWindow"));
     EXPECT_EQ(done, 1);
     manager->UnloadWindows({WindowIDsStatic::NarrativeWindow()});

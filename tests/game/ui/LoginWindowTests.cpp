@@ -385,7 +385,13 @@ TEST_F(LoginWindowTest, TheRefreshComesWithTheServersAndPingsThemAgainIntoTheLis
 
 TEST_F(LoginWindowTest, OpenedAgainItShowsTheChosenServerAtOnceWhileItsListIsFetchedAgain)
 {
-    OpenLogin();
+    // A server chosen in an earlier run waits for the list that names it.
+    Launcher::ServerListDataHelper::SaveCurrentServerName("Highlands");
+    Open(WindowIDsStatic::LoginWindow());
+    ExpectShown("LoginWindow/BtnServerSelect", false);
+    EXPECT_TRUE(RunUntil([] { return Launcher::ServerListDataHelper::sharedInstance()->data() != nullptr; }, 30));
+    log.Take("Download From URL");
+    log.Take("ServerList");
     ASSERT_TRUE(RunUntil([] { return Exists("LoginWindow/BtnServerSelect"); }, 30));
     const std::string chosen = TextOf("LoginWindow/BtnServerSelect");
     ASSERT_FALSE(chosen.empty());

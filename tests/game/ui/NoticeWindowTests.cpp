@@ -114,6 +114,14 @@ TEST_F(NoticeBoard, AFoldedNoticeShowsTheWholeWordsOfItsFirstLineThatFitAndUnfol
     EXPECT_EQ(content(3), longNotice);
     Tap("NoticeWindow/Notices/#3/BtnNoticeTitle");
     EXPECT_EQ(content(3), expected);
+
+    // A line exactly as wide as its box is shown whole.
+    const Ref<UIText> exact = Get<UIText>("NoticeWindow/Notices/#1/NoticeContent");
+    exact->SetText("Rest well");
+    exact->rectTransform()->SetWidth(exact->preferredWidth());
+    Tap("NoticeWindow/Notices/#1/BtnNoticeTitle");
+    Tap("NoticeWindow/Notices/#1/BtnNoticeTitle");
+    EXPECT_EQ(content(1), "Rest well");
 }
 
 TEST_F(NoticeBoard, TheWaitForTheBoardEndsWithItsAnswerOrAfterAMinute)
