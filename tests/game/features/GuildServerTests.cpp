@@ -1,4 +1,5 @@
 #include "devserver/game/features/Guild.h"
+#include "devserver/game/features/Head.h"
 #include "devserver/game/features/Tasks.h"
 #include "devserver/game/realm/Player.h"
 #include "devserver/game/realm/Saved.h"
@@ -25,6 +26,7 @@
 #include <numeric>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 using namespace TansyGame;
@@ -521,6 +523,34 @@ TEST_F(GuildServerTest, TheChatKeepsItsFiftyLatestLines)
     EXPECT_EQ(chat[0]->m_chatCfgId, 1);
     EXPECT_EQ(chat[48]->m_chatCfgId, 2) << "the last phrase";
     EXPECT_EQ(chat[49]->m_code, kBram);
+}
+
+// The player's portrait and frame, as chosen, are theirs in the guild's list of members and on their lines of the
+// chat; the computer players have chosen none, and show the portrait that every player has.
+TEST_F(GuildServerTest, AMembersPortraitAndFrameAreTheirOwnInTheListAndTheChat)
+{
+    OnServer([](DevServer::Player& server) { server.State<DevServer::Portrait>().earned.insert(2); });
+    NetHead::sharedInstance().RequestSetHead(2);
+    guild().RequestGuildJoin(kWardens);
+    NetHead::sharedInstance().RequestSetHead(102);
+    guild().RequestGuildMember();
+    Exchange();
+    const int32_t own = NetPlayer::sharedInstance().playerData().code;
+    std::map<int32_t, std::pair<int32_t, int32_t>> looks;
+    for (const auto& member : *guild().GetGuildMemberList()) {
+        looks[member->m_code] = {member->m_head, member->m_headBox};
+    }
+    EXPECT_EQ(looks.at(own), std::pair(2, 102));
+    EXPECT_EQ(looks.at(90001), std::pair(0, 0)) << "Old Bram";
+
+    NetHead::sharedInstance().RequestSetHead(1);
+    guild().RequestGuildChat(1);
+    guild().RequestGuildHomePage();
+    Exchange();
+    const auto& chat = guild().GetGuildHomePageInfo()->m_chat;
+    const auto line = std::ranges::find_if(chat, [own](const auto& said) { return said->m_code == own; });
+    ASSERT_NE(line, chat.end());
+    EXPECT_EQ(std::pair((*line)->m_head, (*line)->m_headBox), std::pair(1, 102)) << "as chosen when it was said";
 }
 
 TEST_F(GuildServerTest, TheChairPassesToWhomTheChairmanNamesOrToTheNextWhenTheChairmanLeaves)

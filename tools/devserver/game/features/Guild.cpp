@@ -1,4 +1,5 @@
 #include "devserver/game/features/Guild.h"
+#include "devserver/game/features/Head.h"
 #include "devserver/game/features/Items.h"
 #include "devserver/game/features/Player.h"
 #include "devserver/game/features/Stage.h"
@@ -214,13 +215,21 @@ Wire::PlayerGuildInfo OwnInfoOf(Player& player)
     return own;
 }
 
+/// A player's own record follows the player: the name, the portrait and its frame, the furthest stage.
+void Follow(Player& player, Member& member)
+{
+    const Portrait& portrait = player.State<Portrait>();
+    member.name = Record(player).name;
+    member.head = portrait.head;
+    member.headBox = portrait.frame;
+    member.mainStageId = FinishedStage(player);
+}
+
 Member MemberOf(Player& player, int8_t type)
 {
-    return {.userId = player.userId(),
-            .code = PlayerCode(player),
-            .name = Record(player).name,
-            .memberType = type,
-            .mainStageId = FinishedStage(player)};
+    Member member{.userId = player.userId(), .code = PlayerCode(player), .memberType = type};
+    Follow(player, member);
+    return member;
 }
 
 /// Tells every member who is online but `except`.
@@ -495,10 +504,8 @@ void Members(Player& player, const Wire::U2G_GuildMember& /*request*/)
     if (!InAGuild(player, guild)) {
         return;
     }
-    // The player's own record follows the player's progress.
     Member& me = *FindMember(*guild, player.userId());
-    me.name = Record(player).name;
-    me.mainStageId = FinishedStage(player);
+    Follow(player, me);
     Wire::G2U_GuildMemberList reply{.setInfo = guild->setInfo};
     for (const Member& member : guild->members) {
         reply.list.push_back({.userId = member.userId,
@@ -544,7 +551,8 @@ void Chat(Player& player, const Wire::U2G_GuildChat& request)
     if (!InAGuild(player, guild) || !DBConfig::GuildMessage::Get(request.chatCfgId)) {
         return;
     }
-    const Member& me = *FindMember(*guild, player.userId());
+    Member& me = *FindMember(*guild, player.userId());
+    Follow(player, me);
     AddChat(*guild, Line(me, request.chatCfgId, player.now()));
     player.Send(Wire::AnswerTo(request));
     const auto answer = std::ranges::find_if(guild->members, [](const Member& m) { return m.userId < 0; });
