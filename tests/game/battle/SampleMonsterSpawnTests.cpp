@@ -10,11 +10,16 @@
 #include "game/battle/timeline/MonsterFactory.h"
 #include "game/battle/world/BattleComponents.h"
 #include "game/battle/world/GameWorld.h"
+#include "game/battle/world/UnitPositionSystems.h"
 #include "game/tables/Maps.h"
 #include "game/tables/Monster.h"
 #include "game/units/MonsterUnit.h"
 #include "support/game/AssetTest.h"
+#include "support/game/BattleSceneAccess.h"
 #include "support/game/Tables.h"
+
+#include <string_view>
+#include <vector>
 
 namespace TansyGame {
 namespace {
@@ -122,6 +127,90 @@ TEST_F(SampleMonsterSpawn, TheRangedMonstersShootMissilesThatFlyTheWayTheyFace)
         for (const Entity missile : missiles) {
             world.Destroy(missile);
         }
+    }
+}
+
+TEST_F(SampleMonsterSpawn, TheDebugSpawnBringsItsCountOfTheMonsterAtItsPointWithTheFiguresItIsGiven)
+{
+    // Spawn point 5 stands at (4, 2). The imp's row: speed 1.2, a touch every second, skill 1.
+    const Ref<SceneObject> points = SceneObject::Create("SpawnRoot");
+    const Ref<SceneObject> point = SceneObject::Create("5");
+    point->transform()->SetParent(points->transform());
+    point->transform()->SetPosition({4, 2, 0});
+    BattleSceneTestAccess::SetSpawnPoints(*battle, points->transform());
+    struct Case {
+        std::string_view name;
+        int32_t count;
+        float speed, range;
+        int32_t skill;
+        float coolDown;
+        // What each monster that comes has.
+        float speedHeld, coolDownHeld;
+        int32_t skillHeld;
+    };
+    const Case cases[] = {
+        {"one, at the point, with the row's speed, touch and skill", 1, -1, 3, 0, -1, 1.2F, 1, 1},
+        {"three on the circle of the range, with a speed, touch and skill of their own", 3, 2.5F, 2, 2, 0.25F, 2.5F,
+         0.25F, 2},
+        {"a speed of 0 and a touch of 0 are theirs too", 2, 0, 1.5F, 0, 0, 0, 0, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        MapTimeLineController::TestGenMonster(kImp, UnitCampType::enemy, c.count, 0, 5, {0, 0}, 50, 7, c.speed, c.range,
+                                              c.skill, c.coolDown);
+        const std::vector<Entity> spawned = world.Query<MonsterComponent>().Entities();
+        ASSERT_EQ(spawned.size(), static_cast<size_t>(c.count));
+        for (const Entity monster : spawned) {
+            const Vector2 at = world.Get<Rook::Fix2D::Position2D>(monster).Value;
+            EXPECT_NEAR(Engine::Distance(at, Vector2(4, 2)), c.count == 1 ? 0 : c.range, 1e-4);
+            EXPECT_FLOAT_EQ(world.Get<HealthComponent>(monster).hp, 50);
+            EXPECT_FLOAT_EQ(world.Get<SkillPropComponent>(monster).atk, 7);
+            EXPECT_FLOAT_EQ(world.Get<SpeedComponent>(monster).value, c.speedHeld);
+            EXPECT_FLOAT_EQ(world.Get<DamageCoolDownComponent>(monster).coolInterval, c.coolDownHeld);
+            EXPECT_EQ(world.Get<Unit_CampType>(monster).type, static_cast<int32_t>(UnitCampType::enemy));
+            EXPECT_TRUE(world.Has<EnemyComponent>(monster));
+            std::vector<int32_t> skills;
+            for (const Entity skill : world.Query<MonsterSkillComponent>().Entities()) {
+                if (world.Get<MonsterSkillComponent>(skill).host == monster) {
+                    skills.push_back(world.Get<MonsterSkillComponent>(skill).skillId);
+                }
+            }
+            EXPECT_EQ(skills, std::vector<int32_t>{c.skillHeld});
+        }
+        for (const Entity entity : world.Query<MonsterComponent>().Entities()) {
+            world.Destroy(entity);
+        }
+        for (const Entity entity : world.Query<MonsterSkillComponent>().Entities()) {
+            world.Destroy(entity);
+        }
+    }
+    // Nothing of a monster the tables lack.
+    MapTimeLineController::TestGenMonster(999, UnitCampType::enemy, 1, 0, 5, {0, 0}, 50, 7, -1, 1, 0, -1);
+    EXPECT_TRUE(world.Query<MonsterComponent>().Entities().empty());
+}
+
+TEST_F(SampleMonsterSpawn, AUnitMonsterIsShownWhereItsBodyIs)
+{
+    // The dragon, a unit boss, through the debug spawn as through the time line: a clone of its model's template that
+    // the presentation moves to where its body is shown, each clone on its own.
+    BattleSceneTestAccess::MakeUnits(*battle);
+    MapTimeLineController::TestGenMonster(kDragon, UnitCampType::enemy, 2, 0, 0, {0, 0}, 50, 7, -1, 3, 0, -1);
+    std::vector<Entity> dragons = world.Query<BossComponent>().Entities();
+    dragons.push_back(Spawn(kDragon).at(0));
+    ASSERT_EQ(dragons.size(), 3u);
+    const Vector2 shown[] = {{3, 4}, {-1, 2}, {5, -6}};
+    std::vector<Shared<Unit>> units;
+    for (size_t i = 0; i < dragons.size(); ++i) {
+        const Shared<Unit> unit = battle->FindUnit(dragons[i]);
+        ASSERT_TRUE(unit);
+        auto position = world.Get<Rook::Fix2D::Position2D>(unit->positionEntity());
+        position.InterpolatedValue = shown[i];
+        world.Set(unit->positionEntity(), position);
+        units.push_back(unit);
+    }
+    world.System<UpdateUnitPositionSystemForPresentation>().Update();
+    for (size_t i = 0; i < units.size(); ++i) {
+        EXPECT_EQ(units[i]->trans()->position(), Vector3(shown[i].x, shown[i].y, 0)) << i;
     }
 }
 

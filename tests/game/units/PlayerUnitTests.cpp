@@ -8,6 +8,7 @@
 #include "game/battle/session/BattleScene.h"
 #include "game/battle/world/BattleComponents.h"
 #include "game/battle/world/GameWorld.h"
+#include "game/battle/world/UnitPositionSystems.h"
 #include "game/features/stages/BattleCache.h"
 #include "game/signals/BattleSignals.h"
 #include "game/signals/Sig.h"
@@ -20,6 +21,7 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
 #include <vector>
 
 namespace TansyGame {
@@ -576,6 +578,32 @@ TEST_F(SampleHero, EachHeroTheBattleSpawnsWalksOnABodyOfItsOwnThatItsHitBodyRide
     }
     EXPECT_NE(first->positionEntity(), second->positionEntity());
     EXPECT_NE(first->entity(), second->entity());
+}
+
+TEST_F(SampleHero, EachUnitTheBattleClonesFromARolesTemplateIsShownWhereItsBodyIs)
+{
+    // A duel's hero and a helper of the battle's own, each a clone of its role's template, a second of the same role
+    // among them: the presentation moves each one's model to where its body is shown, and no other.
+    const Ref<BattleScene> scene = BattleScene::Create();
+    BattleSceneTestAccess::MakeUnits(*scene);
+    const Shared<CharacterUnit> hero = scene->SpawnRootPlayer(101, Vector2(), UnitCampType::player);
+    ASSERT_TRUE(hero);
+    const Shared<CharacterUnit> second = scene->SpawnRootPlayer(101, Vector2(), UnitCampType::enemy);
+    const Shared<CharacterUnit> helper = scene->AddSubPlayerToMaster(hero, 203, 0, true);
+    ASSERT_TRUE(second && helper);
+    Engine::EntityWorld& world = game.world();
+    const std::vector<std::pair<Shared<CharacterUnit>, Vector2>> shown{
+        {hero, {3, 4}}, {second, {-1, 2}}, {helper, {-2, -5}}};
+    for (const auto& [unit, at] : shown) {
+        Position2D position = world.Get<Position2D>(unit->positionEntity());
+        position.InterpolatedValue = at;
+        world.Set(unit->positionEntity(), position);
+    }
+    world.System<ECS::UpdateUnitPositionSystemForPresentation>().Update();
+    for (const auto& [unit, at] : shown) {
+        SCOPED_TRACE(testing::Message() << at.x << " " << at.y);
+        EXPECT_EQ(unit->trans()->position(), Vector3(at.x, at.y, 0));
+    }
 }
 
 TEST_F(SampleHero, BringsAFollowerThatNeitherCollidesNorIsHit)

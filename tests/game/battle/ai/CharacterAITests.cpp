@@ -74,13 +74,17 @@ protected:
 
     void MoveTo(const Unit& unit, Vector2 at) { world.Edit<Position2D>(unit.entity()) = Position2D(at); }
 
-    /// An enemy that the battle's searches find where it stands.
-    Engine::Entity Enemy(Vector2 at)
+    /// An enemy that the battle's searches find where it stands, a body that moves or one that stands.
+    Engine::Entity Enemy(Vector2 at, bool moving = false)
     {
         const Rook::Fix2D::ColliderRef collider = Rook::Fix2D::Collider::Create(
             Rook::Fix2D::CircleGeometry{{}, 0.25F}, Rook::Fix2D::CollisionFilter{1U << 2, ~0U, 0});
         const Engine::Entity enemy =
             world.Create(Position2D(at), Rook::Fix2D::PhysicsColliderBlob{collider}, ECS::Unit_CampType{2});
+        if (moving) {
+            world.Add(enemy, PhysicsVelocity());
+            world.Add(enemy, Rook::Fix2D::Rotation2D());
+        }
         world.Simulate(world.fixedTimeStep());
         return enemy;
     }
@@ -239,20 +243,28 @@ TEST_F(CharacterAITest, ATrackerLetsGoOfATargetThatLeavesTheMastersViewOrTheWorl
 
 TEST_F(CharacterAITest, ATrackerTakesTheNearestOfTenEnemiesInView)
 {
-    // Ten enemies within 5 of the master, the nearest made first or last.
+    // Ten enemies within 5 of the master, the nearest made first or last, or made first as the only one that moves:
+    // the search meets the standing bodies before the moving ones, so that one is the tenth it finds.
+    struct Case {
+        std::string_view name;
+        size_t nearest;
+        bool moving;
+    };
     MoveTo(*follower, {0, 0});
-    for (const bool nearestFirst : {true, false}) {
-        SCOPED_TRACE(nearestFirst ? "nearest first" : "nearest last");
+    for (const Case& c : {Case{"nearest first", 0, false}, Case{"nearest last", 9, false},
+                          Case{"nearest moving, found last", 0, true}}) {
+        SCOPED_TRACE(c.name);
         std::vector<Engine::Entity> enemies;
-        for (int32_t i = 0; i < 10; ++i) {
-            const bool nearest = i == (nearestFirst ? 0 : 9);
-            enemies.push_back(Enemy(nearest ? Vector2(0, 1.5F) : Vector2(4.9F - 0.1F * static_cast<float>(i), 0.5F)));
+        for (size_t i = 0; i < 10; ++i) {
+            const bool nearest = i == c.nearest;
+            enemies.push_back(nearest ? Enemy(Vector2(0, 1.5F), c.moving)
+                                      : Enemy(Vector2(4.9F - 0.1F * static_cast<float>(i), 0.5F)));
         }
         const auto ai = CharacterAI::Create(follower, {7});
         ai->Tick(0.2F);
         ASSERT_TRUE(ai->curNode());
         for (size_t i = 0; i < enemies.size(); ++i) {
-            EXPECT_EQ(ai->CheckTargetUsed(enemies[i]), i == (nearestFirst ? 0U : 9U)) << i;
+            EXPECT_EQ(ai->CheckTargetUsed(enemies[i]), i == c.nearest) << i;
         }
         for (const Engine::Entity enemy : enemies) {
             world.Destroy(enemy);

@@ -136,14 +136,17 @@ TEST_F(TilemapViewerTest, TheBorderIsDrawnOnALayerAboveTheFloorAndNeverReplaced)
 
 TEST_F(TilemapViewerTest, RegionsAreALittleLargerThanTheViewAndAllButTheFirstCanBeEmptied)
 {
+    // Until the view has given the regions their size, there is no region to look over.
+    const int32_t home = TilemapCameraViewer::EncodeTileId({0, 0});
+    bool hasHole = true;
+    EXPECT_FALSE(viewer->CheckInitialTilemapRegion(home, hasHole));
+    EXPECT_FALSE(hasHole);
     // The view is 8 cells by 4: 8 + 8 / 4 + 2 = 12 cells a side.
     EXPECT_EQ(viewer->UpdateRegionSize(), 12);
-    const int32_t home = TilemapCameraViewer::EncodeTileId({0, 0});
     const int32_t east = TilemapCameraViewer::EncodeTileId({1, 0});
     EXPECT_EQ(viewer->GetRegionGridRect(east), (Engine::RectInt{6, -6, 12, 12}));
 
     RunFrames();
-    bool hasHole = false;
     EXPECT_TRUE(viewer->CheckInitialTilemapRegion(home, hasHole));
     EXPECT_TRUE(hasHole) << "only the view and its ring are tiled";
     floor->SetTile({10, 0}, grass);
