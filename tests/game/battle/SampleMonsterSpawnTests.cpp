@@ -132,7 +132,8 @@ TEST_F(SampleMonsterSpawn, TheRangedMonstersShootMissilesThatFlyTheWayTheyFace)
 
 TEST_F(SampleMonsterSpawn, TheDebugSpawnBringsItsCountOfTheMonsterAtItsPointWithTheFiguresItIsGiven)
 {
-    // Spawn point 5 stands at (4, 2). The imp's row: speed 1.2, a touch every second, skill 1.
+    // Spawn point 5 stands at (4, 2). The imp's row: speed 1.2, a touch every second, skill 1; the frost imp's the same
+    // with skill 2.
     const Ref<SceneObject> points = SceneObject::Create("SpawnRoot");
     const Ref<SceneObject> point = SceneObject::Create("5");
     point->transform()->SetParent(points->transform());
@@ -140,7 +141,7 @@ TEST_F(SampleMonsterSpawn, TheDebugSpawnBringsItsCountOfTheMonsterAtItsPointWith
     BattleSceneTestAccess::SetSpawnPoints(*battle, points->transform());
     struct Case {
         std::string_view name;
-        int32_t count;
+        int32_t monster, count;
         float speed, range;
         int32_t skill;
         float coolDown;
@@ -149,15 +150,15 @@ TEST_F(SampleMonsterSpawn, TheDebugSpawnBringsItsCountOfTheMonsterAtItsPointWith
         int32_t skillHeld;
     };
     const Case cases[] = {
-        {"one, at the point, with the row's speed, touch and skill", 1, -1, 3, 0, -1, 1.2F, 1, 1},
-        {"three on the circle of the range, with a speed, touch and skill of their own", 3, 2.5F, 2, 2, 0.25F, 2.5F,
-         0.25F, 2},
-        {"a speed of 0 and a touch of 0 are theirs too", 2, 0, 1.5F, 0, 0, 0, 0, 1},
+        {"one, at the point, with the row's speed, touch and skill", kImp, 1, -1, 3, 0, -1, 1.2F, 1, 1},
+        {"three on the circle of the range, with a speed, touch and skill of their own", kImp, 3, 2.5F, 2, 2, 0.25F,
+         2.5F, 0.25F, 2},
+        {"a speed of 0, a touch of 0 and skill 1 are theirs too", kFrostImp, 2, 0, 1.5F, 1, 0, 0, 0, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        MapTimeLineController::TestGenMonster(kImp, UnitCampType::enemy, c.count, 0, 5, {0, 0}, 50, 7, c.speed, c.range,
-                                              c.skill, c.coolDown);
+        MapTimeLineController::TestGenMonster(c.monster, UnitCampType::enemy, c.count, 0, 5, {0, 0}, 50, 7, c.speed,
+                                              c.range, c.skill, c.coolDown);
         const std::vector<Entity> spawned = world.Query<MonsterComponent>().Entities();
         ASSERT_EQ(spawned.size(), static_cast<size_t>(c.count));
         for (const Entity monster : spawned) {

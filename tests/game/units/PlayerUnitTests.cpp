@@ -606,6 +606,35 @@ TEST_F(SampleHero, EachUnitTheBattleClonesFromARolesTemplateIsShownWhereItsBodyI
     }
 }
 
+TEST_F(SampleHero, EachDuelBringsItsOwnRivalAndLeavesNoneForTheNextBattle)
+{
+    // Two duels one after the other, as the arena fights them: each rival of role 102 at the hit points it is given,
+    // and none left once its battle is over.
+    const Ref<BattleScene> scene = BattleScene::Create();
+    for (const int32_t maxHp : {700, 900}) {
+        SCOPED_TRACE(maxHp);
+        BattleSceneTestAccess::MakeUnits(*scene);
+        const Shared<PlayerUnit> hero = scene->SpawnRootPlayer(101, Vector2(), UnitCampType::player).As<PlayerUnit>();
+        ASSERT_TRUE(hero);
+        BattleSceneTestAccess::SetHero(*scene, hero);
+        scene->CreateMaster(102, 0, maxHp, false);
+        PlayerUnit* rival = scene->playerEnemy();
+        ASSERT_TRUE(rival);
+        EXPECT_EQ(rival->cfgId(), 102);
+        EXPECT_EQ(rival->campType(), UnitCampType::enemy);
+        EXPECT_EQ(rival->GetProp(Index::MAX_HP), maxHp);
+        BattleSceneTestAccess::SetStatus(*scene, BattleScene::Status::GameEnd);
+        scene->UnloadScene();
+        // Nobody has logged in, so there is no resume record to forget.
+        EXPECT_EQ(log.Take(BattleCache::kNoUserLine), 1);
+        EXPECT_FALSE(scene->playerEnemy());
+        EXPECT_FALSE(scene->player());
+        // As the next battle's entry makes them again.
+        game.Init();
+        BattleResource::sharedInstance()->Init();
+    }
+}
+
 TEST_F(SampleHero, BringsAFollowerThatNeitherCollidesNorIsHit)
 {
     const auto hero = MakeShared<PlayerUnit>();

@@ -1,6 +1,7 @@
 #include "fix2d/systems/PhysicsComponents.h"
 #include "game/battle/session/BattleScene.h"
 #include "game/battle/world/GameWorld.h"
+#include "game/features/stages/BattleCache.h"
 #include "game/units/CharacterUnit.h"
 #include "game/units/EquipUnit.h"
 #include "game/units/UnitSlots.h"
@@ -9,6 +10,7 @@
 #include "kit/core/presentation/VFXManager.h"
 #include "kit/core/presentation/VFXffect.h"
 #include "support/engine/TestBundle.h"
+#include "support/game/BattleSceneAccess.h"
 #include "support/game/Tables.h"
 #include "support/kit/KitTest.h"
 
@@ -237,6 +239,27 @@ TEST_F(SlotEffectsTest, ASlotLetsItsOldestSparksGoPastTwentyButNeverALoopingGlow
     slot->ClearVfx();
     EXPECT_EQ(back->childCount(), 1) << "the glow is its skill's to stop";
     EXPECT_EQ(glow->transform()->parent(), back);
+}
+
+TEST_F(SlotEffectsTest, TheBattlesLoopingEffectsEndWithItAndThoseThatPlayOnceAreLeftToEnd)
+{
+    // Two glows and a spark on the field; the battle is left before any has ended.
+    const Ref<BattleScene> scene = BattleScene::Current();
+    ASSERT_TRUE(scene);
+    const Ref<VFXffect> glows[] = {scene->PlayVfx("glow", 1, 2), scene->PlayVfx("glow", -1, 0)};
+    const Ref<VFXffect> spark = scene->PlayVfx("spark", 0, 3);
+    ASSERT_TRUE(glows[0] && glows[1] && spark);
+    for (const Ref<VFXffect>& glow : glows) {
+        ASSERT_EQ(glow->state(), OrvenKit::VFXState::Playing);
+    }
+    BattleSceneTestAccess::SetStatus(*scene, BattleScene::Status::GameEnd);
+    scene->UnloadScene();
+    // Nobody has logged in, so there is no resume record to forget.
+    EXPECT_EQ(log.Take(BattleCache::kNoUserLine), 1);
+    for (const Ref<VFXffect>& glow : glows) {
+        EXPECT_NE(glow->state(), OrvenKit::VFXState::Playing);
+    }
+    EXPECT_EQ(spark->state(), OrvenKit::VFXState::Playing);
 }
 
 TEST_F(SlotEffectsTest, ACastPlaysUnturnedAtItsWeaponsPointTurnedToItsAimElsewhereAndNotForTheFallen)
