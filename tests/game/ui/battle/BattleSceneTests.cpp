@@ -5,7 +5,9 @@
 #include "devserver/wire/ActivityWire.h"
 #include "engine/core/types/Member.h"
 #include "engine/platform/Device.h"
+#include "engine/render/cameras/FollowCamera.h"
 #include "engine/render/textures/Sprite.h"
+#include "engine/scene/SceneObject.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/controls/Button.h"
 #include "engine/ui/controls/Slider.h"
@@ -651,6 +653,38 @@ TEST_F(BattleSceneTest, ABlowToAFallenHeroPutsOffNothing)
     scene->OnPlayerDead();
     RunSeconds(1.2);
     EXPECT_TRUE(Offered());
+}
+
+TEST_F(BattleSceneTest, TheCameraClosesInByTwoOverAFallAndOpensAgainOverHalfASecondOnARevive)
+{
+    // A lens of 6 closes to 4 over the two seconds before the offer; a lens of 2 has no room to close in, and the offer
+    // comes two seconds on all the same. Revived by an item or by a video, the camera goes back to the lens it had.
+    enum class Pay { Item, Advert };
+    struct Case {
+        float lens, fallen;
+        Pay pay;
+    };
+    Start(BattleArgs::Type::Main, 3);
+    const auto camera = Engine::SceneObject::Create("camera")->AddComponent<Engine::FollowCamera>();
+    BattleSceneTestAccess::SetCamera(*scene, camera);
+    for (const Case c : {Case{6, 4, Pay::Item}, Case{2, 2, Pay::Advert}}) {
+        SCOPED_TRACE(c.lens);
+        camera->SetLensSize(c.lens);
+        scene->OnPlayerDead();
+        RunSeconds(1.8);
+        EXPECT_FALSE(Offered());
+        RunSeconds(0.4);
+        ASSERT_TRUE(Offered());
+        EXPECT_FLOAT_EQ(camera->lensSize(), c.fallen);
+        windows->Close(WindowIDsStatic::ReviveWindow());
+        if (c.pay == Pay::Item) {
+            scene->ReviveByItem();
+        } else {
+            scene->ReviveByAd();
+        }
+        RunSeconds(0.6);
+        EXPECT_FLOAT_EQ(camera->lensSize(), c.lens);
+    }
 }
 
 TEST_F(BattleSceneTest, EachDeathOffersItsReviveAtItsOwnPriceAndSaysHowManyAreLeft)
