@@ -657,8 +657,9 @@ TEST_F(BattleSceneTest, ABlowToAFallenHeroPutsOffNothing)
 
 TEST_F(BattleSceneTest, TheCameraClosesInByTwoOverAFallAndOpensAgainOverHalfASecondOnARevive)
 {
-    // A lens of 6 closes to 4 over the two seconds before the offer; a lens of 2 has no room to close in, and the offer
-    // comes two seconds on all the same. Revived by an item or by a video, the camera goes back to the lens it had.
+    // A lens of 6 closes to 4 over the two seconds before the offer, and one of 5 to 3; a lens of 2 has no room to
+    // close in, and the offer comes two seconds on all the same. Revived by an item or by a video, the camera goes back
+    // to the lens it had. Map 3 grants three revives, one of them by video.
     enum class Pay { Item, Advert };
     struct Case {
         float lens, fallen;
@@ -667,7 +668,7 @@ TEST_F(BattleSceneTest, TheCameraClosesInByTwoOverAFallAndOpensAgainOverHalfASec
     Start(BattleArgs::Type::Main, 3);
     const auto camera = Engine::SceneObject::Create("camera")->AddComponent<Engine::FollowCamera>();
     BattleSceneTestAccess::SetCamera(*scene, camera);
-    for (const Case c : {Case{6, 4, Pay::Item}, Case{2, 2, Pay::Advert}}) {
+    for (const Case c : {Case{6, 4, Pay::Item}, Case{5, 3, Pay::Advert}, Case{2, 2, Pay::Item}}) {
         SCOPED_TRACE(c.lens);
         camera->SetLensSize(c.lens);
         scene->OnPlayerDead();
