@@ -6,6 +6,7 @@
 #include "game/ui/BattleWindowTest.h"
 #include "game/ui/UI.h"
 #include "game/ui/growth/EquipMixWindow.h"
+#include "objects/vfx/GOU_VFXPlayer.h"
 
 namespace TansyGame {
 namespace {
@@ -65,8 +66,13 @@ TEST_F(EquipMixWindowTest, PicksASourceThenFillsItsPlacesHolesFirst)
     EXPECT_TRUE(Exists(Cell(5) + "/using"));
     EXPECT_FALSE(Exists("EquipMixWindow/mix"));
 
+    const auto playing = [] {
+        return WindowIDsStatic::EquipMixWindow()->windowInstance().As<EquipMixWindow>()->vfxPlayer()->count();
+    };
+    const int32_t before = playing();
     Tap(Cell(1));
     EXPECT_FALSE(Exists("EquipMixWindow/m_SelectEquipTips")) << "a source is chosen";
+    EXPECT_EQ(playing(), before + 1) << "the source's arrival plays its effect";
     // Only the source's position is listed, the pieces that may be used up first.
     EXPECT_EQ(Listed(), (std::vector<int64_t>{2, 3, 4, 1, 7, 5}));
     EXPECT_TRUE(Exists(Cell(5) + "/Lock")) << "worn pieces are no materials";
@@ -82,6 +88,7 @@ TEST_F(EquipMixWindowTest, PicksASourceThenFillsItsPlacesHolesFirst)
         Tap(Cell(1));
     }
     EXPECT_TRUE(Exists("EquipMixWindow/mix"));
+    EXPECT_EQ(playing(), before + 4) << "each place filled plays one, and the source none again";
 
     // The second place emptied is filled again before any other.
     Tap(Place(2) + "/qual");
