@@ -115,6 +115,46 @@ TEST_F(EquipMixWindowTest, PicksASourceThenFillsItsPlacesHolesFirst)
     EXPECT_EQ(Listed(), (std::vector<int64_t>{7, 5, 6}));
 }
 
+TEST_F(EquipMixWindowTest, TheFilterListsOnePositionAndTakingTheSourceOutListsThemAllAgain)
+{
+    Own(0);
+    Open(WindowIDsStatic::EquipMixWindow());
+    Tap("EquipMixWindow/choose");
+    ASSERT_TRUE(Exists("EquipMixWindow/choosePanel"));
+    struct Case {
+        std::string_view toggle;
+        std::vector<int64_t> listed;
+    };
+    // The bows and swords are worn in position 1, the helmet in 2.
+    const Case cases[] = {{"Slot2", {6}}, {"Slot3", {}}, {"Slot1", {1, 2, 3, 4, 7, 5}}, {"All", {1, 2, 3, 4, 7, 5, 6}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.toggle);
+        Tap(fmt::format("EquipMixWindow/choosePanel/{}", c.toggle));
+        EXPECT_EQ(Listed(), c.listed);
+        EXPECT_EQ(Exists("EquipMixWindow/empty"), c.listed.empty());
+    }
+    Tap("EquipMixWindow/choosePanel/Panel/close");
+    EXPECT_FALSE(Exists("EquipMixWindow/choosePanel"));
+
+    // A bow chosen lists position 1 alone; tapped again where it stands, it goes, and every position comes back.
+    Tap(Cell(1));
+    EXPECT_EQ(Listed(), (std::vector<int64_t>{2, 3, 4, 1, 7, 5}));
+    EXPECT_FALSE(Exists("EquipMixWindow/choose")) << "no filter while a source is chosen";
+    Tap("EquipMixWindow/MainFrom/qual");
+    EXPECT_TRUE(Exists("EquipMixWindow/m_SelectEquipTips"));
+    EXPECT_FALSE(Exists("EquipMixWindow/MainFrom/EquipItem"));
+    EXPECT_EQ(TextOf("EquipMixWindow/EquipName"), "");
+    EXPECT_EQ(Listed(), (std::vector<int64_t>{1, 2, 3, 4, 7, 5, 6}));
+    EXPECT_TRUE(Exists("EquipMixWindow/choose"));
+
+    // Chosen again, the same bow arrives again.
+    const Ref<GOUtility::GOU_VFXPlayer> effects =
+        WindowIDsStatic::EquipMixWindow()->windowInstance().As<EquipMixWindow>()->vfxPlayer();
+    const int32_t before = effects->count();
+    Tap(Cell(1));
+    EXPECT_EQ(effects->count(), before + 1);
+}
+
 TEST_F(EquipMixWindowTest, LodestonesStandInForPiecesAndAreNotSent)
 {
     Own(3);
