@@ -96,6 +96,24 @@ TEST_F(NetCompetitionTest, ACompetitionNotJoinedOffersItsSignUpThenGivesWayToThe
     }
 }
 
+// The ranks are paid from the end of the run, 7200 s after the start, until the competition's end at 9000, to a player
+// who joined and has not claimed.
+TEST_F(NetCompetitionTest, TheRanksArePaidFromTheRunsEndUntilTheCompetitionsEndToAPlayerWhoJoinedAndHasNotClaimed)
+{
+    At(8000);
+    EXPECT_FALSE(competitions().IsRankRewardTime(1)) << "no competition";
+    Receive(Wire::G2U_Competition{{{.cfgId = 11, .beginTime = kDay}}});
+    EXPECT_FALSE(competitions().IsRankRewardTime(1)) << "not joined";
+    Receive(Wire::G2U_CompetitionSignUpResult{11, 0, kDay, 2});
+    for (const auto [now, due] : {std::pair(7199, false), {7200, true}, {8999, true}, {9000, false}}) {
+        At(now);
+        EXPECT_EQ(competitions().IsRankRewardTime(1), due) << now;
+    }
+    At(8000);
+    Receive(Wire::G2U_CompetitionRankRewardResult{11, 0});
+    EXPECT_FALSE(competitions().IsRankRewardTime(1)) << "claimed";
+}
+
 TEST_F(NetCompetitionTest, AJoinedCompetitionRunsPaysItsRanksAndWaitsAfterTheClaim)
 {
     Receive(Wire::G2U_CompetitionSignUpResult{11, 0, kDay, 2});
