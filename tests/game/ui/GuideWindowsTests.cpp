@@ -1,4 +1,6 @@
+#include "engine/input/Input.h"
 #include "engine/scene/Transform.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/canvas/CanvasModifiers.h"
 #include "engine/ui/controls/Button.h"
 #include "game/features/stages/NetStage.h"
@@ -118,8 +120,12 @@ TEST_F(GuideWindows, SkippingEndsTheConversationAndRunsItsActionOnce)
 {
     int done = 0;
     Open(WindowIDsStatic::NarrativeWindow(), 1, Delegate<>([&] { ++done; }));
-    // Pressed without the tap's settling: the window closes at the end of the next frame, not one later.
-    Node("NarrativeWindow/SkipBtn")->GetComponent<Button>()->onClick.Raise();
+    // Touched without the tap's settling: the window closes at the end of the frame that takes the touch, not later.
+    const Ref<RectTransform> skip = Node("NarrativeWindow/SkipBtn");
+    const Vector2 onSkip = skip->LocalToScreen(skip->rect().center());
+    Input::Inject(InputEvent::PointerDown(onSkip));
+    RunFrames(1);
+    Input::Inject(InputEvent::PointerUp(onSkip));
     RunFrames(1);
     EXPECT_FALSE(WindowIDsStatic::NarrativeWindow()->windowInstance()->IsOpen());
     Settle();
