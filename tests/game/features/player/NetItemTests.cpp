@@ -187,6 +187,7 @@ TEST_F(NetItemTest, WearingAndMergingChangeThePlayersSlots)
 
     Receive(Wire::G2U_EquipResult{1, 0, 0});
     EXPECT_EQ(player.GetWeaponId(), 0);
+    EXPECT_FALSE(player.GetEquipBySlot(1)) << "taken off, the slot is empty";
 }
 
 TEST_F(NetItemTest, LevelsOfPiecesAndSlots)
