@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace TansyGame {
@@ -58,6 +59,15 @@ TEST_F(Console, ATargetFrameRateBelowOneIsThePlatformsOwn)
         EXPECT_EQ(Engine::Application::targetFrameRate(), set);
     }
     EXPECT_TRUE(Logged("Application.targetFrameRate: -1 -> 45"));
+}
+
+TEST_F(Console, TheSystemsInformationIsWrittenToTheLog)
+{
+    ASSERT_TRUE(DebugConsole::Run("Engine.SystemInfo.Show"));
+    for (const std::string_view section :
+         {"SystemInfo:", "SupportsRenderTextureFormat:", "SupportsTextureFormat:", "QualitySettings:"}) {
+        EXPECT_TRUE(Logged(section)) << section;
+    }
 }
 
 TEST_F(Console, LinesThatFitNoCommandAreRefusedAndAFailingCommandIsAnError)
