@@ -5,16 +5,20 @@
 #include "devserver/wire/PetWire.h"
 #include "devserver/wire/PlayerWire.h"
 #include "devserver/wire/RoleWire.h"
+#include "devserver/wire/TalentWire.h"
 #include "game/features/ManagerTest.h"
 #include "game/features/growth/NetCollection.h"
 #include "game/features/growth/NetMedal.h"
 #include "game/features/growth/NetPet.h"
 #include "game/features/growth/NetRole.h"
+#include "game/features/growth/NetTalent.h"
 #include "game/features/player/NetHead.h"
 #include "game/features/player/NetItem.h"
 #include "game/features/player/NetPlayer.h"
 #include "game/features/player/PlayerData.h"
 #include "game/signals/MedalSignals.h"
+#include "game/signals/PartnerSignals.h"
+#include "game/signals/PetSignals.h"
 #include "game/signals/PlayerSignals.h"
 #include "game/signals/Sig.h"
 #include "game/tables/growth/Collection.h"
@@ -108,12 +112,13 @@ TEST_F(PlayerDataTest, TheTotalAddsTheBasesScalesThemAndAddsTheFinals)
 TEST_F(PlayerDataTest, ThePetThatFightsThePartnersAndTheLeadersEvolutionsCountInTheFirstTotalOfARun)
 {
     InlineTables tables = Tables();
-    tables.insert({{"Pets", "id,group_lv\n7,1\n"},
-                   {"PetsLv", "id,group_id,lv,base_prop\n1002,1,2,104 40\n"},
-                   {"PetsBreak", "id,pets_id,brek,base_skill,base_skill_lv,add_prop\n700,7,0,0,0,104 0 0\n"},
-                   {"LeaderEvolution", "id,base_prop\n1,104 4\n"},
-                   {"PartnerMain", "id,type\n10,2\n11,2\n"},
-                   {"PartnerLevel", "id,partner_mainid,level,base_prop\n1001,10,1,104 16\n1101,11,1,104 1000\n"}});
+    tables.insert(
+        {{"Pets", "id,group_lv\n7,1\n"},
+         {"PetsLv", "id,group_id,lv,base_prop\n1002,1,2,104 40\n"},
+         {"PetsBreak", "id,pets_id,brek,base_skill,base_skill_lv,add_prop,add_effect\n700,7,0,0,0,104 0 0,61\n"},
+         {"LeaderEvolution", "id,base_prop\n1,104 4\n"},
+         {"PartnerMain", "id,type\n10,2\n11,2\n"},
+         {"PartnerLevel", "id,partner_mainid,level,base_prop\n1001,10,1,104 16\n1101,11,1,104 1000\n"}});
     LoadTables(tables);
     NetPet::Create();
     NetRole::Create();
@@ -123,6 +128,12 @@ TEST_F(PlayerDataTest, ThePetThatFightsThePartnersAndTheLeadersEvolutionsCountIn
     Receive(Wire::G2U_RolePartnerInfo{.list = {{10, 1, 0, 0}}});
     WearBoth();
     EXPECT_EQ(player().GetPlayerProperty()[kDef], 10 + 6 + 40 + 2 * 4 + 16);
+    EXPECT_THAT(player().addEffects(), testing::ElementsAre(61)) << "the fighting pet's, which the battle adds";
+    EXPECT_THAT(player().addEffects(), testing::ElementsAre(61)) << "each battle reads them again, once each";
+    Sig().Partner.UpdatePartnerProperty.Raise();
+    Sig().Pet.UpdatePetProperty.Raise();
+    EXPECT_EQ(player().GetPlayerProperty()[kDef], 10 + 6 + 40 + 2 * 4 + 16) << "worked out again, each counts once";
+    EXPECT_THAT(player().addEffects(), testing::ElementsAre(61));
     NetRole::Destroy();
     NetPet::Destroy();
 }
@@ -162,6 +173,27 @@ TEST_F(PlayerDataTest, ACollectionCountsInTheFirstTotalAndOnceHoweverOftenItChan
         EXPECT_THAT(player().passiveSkills(), testing::ElementsAre(9, 11));
     }
     NetCollection::Destroy();
+}
+
+// The first talent of the properties' line gives 4 defence; the first of the passives' the passive 12, which adds half
+// the defence and 2 more after.
+TEST_F(PlayerDataTest, TheTalentsCountOnceHoweverOftenTheyAreToldAgain)
+{
+    InlineTables tables = Tables();
+    tables.at("SkillPassive") = "id,group_id,lv,trigger_cond,action_type,arithmetic_type,action_value\n"
+                                "9,9,1,0,1,1,103 7 2000\n12,12,1,0,1,1,104 2 5000\n";
+    tables.insert({{"RoleTalent", "id,group,type,type_para\n101,1,1,104 4\n201,2,2,12\n"}});
+    LoadTables(tables);
+    NetTalent::Create();
+    WearBoth();
+    for (int told = 1; told <= 2; ++told) {
+        SCOPED_TRACE(told);
+        Receive(Wire::G2U_RoleTalent{.list = {{1, 101}, {2, 201}}});
+        // (10 + 6 + 4) * 1.5 + 2
+        EXPECT_FLOAT_EQ(player().GetPlayerProperty()[kDef], 32);
+        EXPECT_THAT(player().passiveSkills(), testing::ElementsAre(12, 9));
+    }
+    NetTalent::Destroy();
 }
 
 TEST_F(PlayerDataTest, TheBattlesBaseIsWholeBeforeAnyWindowAsksForTheTotal)
