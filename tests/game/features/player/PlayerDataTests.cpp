@@ -16,6 +16,7 @@
 #include "game/features/player/NetItem.h"
 #include "game/features/player/NetPlayer.h"
 #include "game/features/player/PlayerData.h"
+#include "game/signals/MasterSignals.h"
 #include "game/signals/MedalSignals.h"
 #include "game/signals/PartnerSignals.h"
 #include "game/signals/PetSignals.h"
@@ -194,6 +195,32 @@ TEST_F(PlayerDataTest, TheTalentsCountOnceHoweverOftenTheyAreToldAgain)
         EXPECT_THAT(player().passiveSkills(), testing::ElementsAre(12, 9));
     }
     NetTalent::Destroy();
+}
+
+// Leader 1 fights at level 3, which gives 7 defence; its first slot, learnt, gives the passive 13, the buff 81 and the
+// effect 71.
+TEST_F(PlayerDataTest, TheFightingLeadersLevelAndSkillsCountOnce)
+{
+    InlineTables tables = Tables();
+    tables.at("SkillPassive") = "id,group_id,lv,trigger_cond,action_type,arithmetic_type,action_value\n"
+                                "9,9,1,0,1,1,103 7 2000\n13,13,1,0,1,1,104 0 0\n";
+    tables.insert({{"LeaderMain", "id,defaultbattle,type\n1,1,0\n"},
+                   {"LeaderLevel", "id,level,base_prop\n3,3,104 7\n"},
+                   {"LeaderSkill", "id,leader_mainid,index,level,add_passive,add_buff,add_effect\n"
+                                   "11000,1,1,0,,,\n11001,1,1,1,13,81,71\n"}});
+    LoadTables(tables);
+    NetRole::Create();
+    Receive(Wire::G2U_RoleLeaderInfo{.leaderLv = 3, .setLeaderId = 1, .list = {{1, {{1, 1}}}}});
+    WearBoth();
+    for (int worked = 1; worked <= 2; ++worked) {
+        SCOPED_TRACE(worked);
+        EXPECT_EQ(player().GetPlayerProperty()[kDef], 10 + 6 + 7);
+        EXPECT_THAT(player().passiveSkills(), testing::ElementsAre(9, 13));
+        EXPECT_THAT(player().addBuffs(), testing::ElementsAre(81));
+        EXPECT_THAT(player().addEffects(), testing::ElementsAre(71));
+        Sig().Master.UpdateMasterProperty.Raise();
+    }
+    NetRole::Destroy();
 }
 
 TEST_F(PlayerDataTest, TheBattlesBaseIsWholeBeforeAnyWindowAsksForTheTotal)
