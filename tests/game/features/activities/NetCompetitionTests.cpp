@@ -37,6 +37,7 @@ protected:
         Sig().Competition.CompetitionChange.Add(
             this, [this](const Msg::CompetitionInfo& info) { changes.push_back(info.m_cfgId); });
         Sig().Competition.CompetitionRemove.Add(this, [this](int32_t cid) { removed.push_back(cid); });
+        Sig().Competition.CompetitionSignUp.Add(this, [this] { ++signUps; });
     }
     ~NetCompetitionTest() override
     {
@@ -64,6 +65,7 @@ protected:
 
     std::vector<int32_t> changes;
     std::vector<int32_t> removed;
+    int signUps = 0;
 };
 
 TEST_F(NetCompetitionTest, AGroupsNewCompetitionReplacesItsOldOne)
@@ -116,8 +118,12 @@ TEST_F(NetCompetitionTest, TheRanksArePaidFromTheRunsEndUntilTheCompetitionsEndT
 
 TEST_F(NetCompetitionTest, AJoinedCompetitionRunsPaysItsRanksAndWaitsAfterTheClaim)
 {
+    Receive(Wire::G2U_CompetitionSignUpResult{11, -1, kDay, 2});
+    EXPECT_FALSE(competitions().GetCompetitionInfo(11)) << "refused";
+    EXPECT_EQ(signUps, 0);
     Receive(Wire::G2U_CompetitionSignUpResult{11, 0, kDay, 2});
     ASSERT_TRUE(competitions().GetCompetitionInfo(11)->m_join);
+    EXPECT_EQ(signUps, 1) << "the sign-up window hears of it";
     At(7000);
     EXPECT_EQ(competitions().GetCompetitionTime(1), 200);
     EXPECT_EQ(competitions().GetCompetitionEndTime(1), 2000);
