@@ -6,6 +6,10 @@
 #include "support/game/FakeLink.h"
 #include "support/game/WindowTest.h"
 
+#include <algorithm>
+#include <iterator>
+#include <string>
+#include <utility>
 #include <vector>
 
 namespace Testing {
@@ -60,17 +64,43 @@ protected:
         ReceiveFromFakeLink(message);
     }
 
+    /// Takes out the requests of this type that have been sent, oldest first. Those of other types stay to be taken,
+    /// so that a test can read one type and then find that nothing else was sent.
     template <class Request>
     std::vector<Request> TakeSent()
     {
         std::vector<Request> requests;
-        for (const DevServer::Packet& packet : FakeLink::current().TakeRequests()) {
+        std::vector<DevServer::Packet>& sent = Sent();
+        for (const DevServer::Packet& packet : sent) {
             if (packet.id == Request::kId) {
                 requests.push_back(packet.As<Request>());
             }
         }
+        std::erase_if(sent, [](const DevServer::Packet& packet) { return packet.id == Request::kId; });
         return requests;
     }
+
+    /// Takes out every request that has been sent, of any type, oldest first.
+    std::vector<DevServer::Packet> TakeAllSent() { return std::exchange(Sent(), {}); }
+
+    /// The names of the requests sent and not yet taken, oldest first; they stay to be taken.
+    std::vector<std::string> SentNames()
+    {
+        std::vector<std::string> names;
+        for (const DevServer::Packet& packet : Sent()) {
+            names.push_back(packet.name());
+        }
+        return names;
+    }
+
+private:
+    std::vector<DevServer::Packet>& Sent()
+    {
+        std::ranges::move(FakeLink::current().TakeRequests(), std::back_inserter(m_sent));
+        return m_sent;
+    }
+
+    std::vector<DevServer::Packet> m_sent;
 };
 
 } // namespace Testing

@@ -168,7 +168,7 @@ TEST_F(GoldWindows, ATapTakesAnAdvertsPackAfterItsVideoAndAPaidOneOnlyWithItsPri
         Tap(Pack(c.cell, "BtnBuy"));
         RunSeconds(0.5);
         std::vector<Wire::U2G_AdBegin> begun;
-        for (const DevServer::Packet& packet : Testing::FakeLink::current().TakeRequests()) {
+        for (const DevServer::Packet& packet : TakeAllSent()) {
             EXPECT_FALSE(packet.Is<Wire::U2G_ShopGoodsInfoBuy>()) << "nothing is bought before the video or the yes";
             if (packet.Is<Wire::U2G_AdBegin>()) {
                 begun.push_back(packet.As<Wire::U2G_AdBegin>());

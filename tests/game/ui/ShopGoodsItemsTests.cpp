@@ -271,7 +271,7 @@ TEST_F(ShopGoodsItems, ARandomGoodsAsksBeforeItsDiamondsAreSpentAndSaysWhyATakeC
             Tap("ConfirmWindow/BtnYes");
         }
         std::vector<DevServer::Wire::U2G_ShopGoodsInfoRandomBuy> sent;
-        for (const DevServer::Packet& packet : Testing::FakeLink::current().TakeRequests()) {
+        for (const DevServer::Packet& packet : TakeAllSent()) {
             EXPECT_FALSE(packet.Is<DevServer::Wire::U2G_AdBegin>()) << "no video is played";
             if (packet.Is<DevServer::Wire::U2G_ShopGoodsInfoRandomBuy>()) {
                 sent.push_back(packet.As<DevServer::Wire::U2G_ShopGoodsInfoRandomBuy>());

@@ -150,7 +150,7 @@ TEST_F(PetWindows, StrengthenALevelBelowTheCapBreakThroughAtItAndStopAtTheLastSt
         if (c.levelButton || c.breakButton) {
             Tap(c.levelButton ? "PetStrengthenWindow/BtnLevelUp" : "PetStrengthenWindow/BtnBreak");
         }
-        const std::vector<DevServer::Packet> sent = Testing::FakeLink::current().TakeRequests();
+        const std::vector<DevServer::Packet> sent = TakeAllSent();
         const bool requested = c.tapped == Tapped::LevelSent || c.tapped == Tapped::BreakSent;
         ASSERT_EQ(sent.size(), requested ? 1U : 0U) << "a short cost asks nothing of the server";
         if (c.tapped == Tapped::LevelSent) {
