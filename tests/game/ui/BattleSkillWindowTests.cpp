@@ -148,6 +148,43 @@ TEST_F(SkillChoice, APetsSlotShowsItsLockUntilThePlayersLevelOpensIt)
     }
 }
 
+/// The skill choice of a hero whose Fan of Knives and Vitality are a pet's: the pool counts them as its active and
+/// its passive skill.
+class PetSkillChoice : public SkillChoice {
+protected:
+    PetSkillChoice()
+        : SkillChoice({{"SkillRogueGroup", "id,rogue_group_id,skill_id,skill_type,weight\n"
+                                           "1,1,1002,8,100\n"
+                                           "2,1,3010,9,100\n"
+                                           "3,1,1003,2,100\n"}})
+    {}
+};
+
+TEST_F(PetSkillChoice, APetsSlotShowsItsSkillsIconInTheFrameOfItsKindAndNotAmongTheHeros)
+{
+    // The first pet's slot is open from level 1.
+    NetPlayer::sharedInstance().playerData().level = 1;
+    struct Case {
+        int32_t id, group, level;
+        std::string_view icon, frame;
+    };
+    for (const Case& c : {Case{10022, 1002, 2, "knives", BattleSkillWindow::activceSkillBg},
+                          Case{3010, 3010, 1, "vigour", BattleSkillWindow::passiveSkillBg}}) {
+        SCOPED_TRACE(c.group);
+        battle->hero.skills.Clear();
+        battle->hero.Own(c.id, c.group, c.level);
+        Offer({1003});
+        ASSERT_TRUE(Exists("BattleSkillWindow/Owned/PetSkillList/#1/Icon"));
+        EXPECT_EQ(SpriteOf("BattleSkillWindow/Owned/PetSkillList/#1/Icon"), c.icon);
+        EXPECT_EQ(SpriteOf("BattleSkillWindow/Owned/PetSkillList/#1/Icon/border"), c.frame);
+        EXPECT_FALSE(Exists("BattleSkillWindow/Owned/PetSkillList/#2/Icon"));
+        EXPECT_FALSE(Exists("BattleSkillWindow/Owned/ActiveSkillList/#1/Icon"));
+        EXPECT_FALSE(Exists("BattleSkillWindow/Owned/PassiveSkillList/#1/Icon"));
+        manager->Close(WindowIDsStatic::BattleSkillWindow());
+        Settle();
+    }
+}
+
 /// The skill choice of a hero whose Vitality a mix made.
 class MixedSkillChoice : public SkillChoice {
 protected:

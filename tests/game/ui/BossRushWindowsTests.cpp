@@ -244,6 +244,10 @@ TEST_F(BossRushWindows, TheRankingsListTheBossesPlayersOrTheGuilds)
 
     Tap("BossRushRankWindow/Tabs/#2");
     EXPECT_EQ(TextOf("BossRushRankWindow/Tabs/#2/LabelOn"), "Moor Ogre") << "the tab chosen keeps its boss's name";
+    // Until the ogre's ranking comes, the troll's rows are gone and the list says neither that it is empty nor more.
+    EXPECT_FALSE(Exists("BossRushRankWindow/Ranks/Viewport/Content/#1"));
+    EXPECT_FALSE(Exists("BossRushRankWindow/Empty"));
+    EXPECT_TRUE(Exists("BossRushRankWindow/Area/Waiting"));
     const auto ogre = TakeSent<Wire::U2G_BossRushBossRank>();
     ASSERT_EQ(ogre.size(), 1U);
     EXPECT_EQ(ogre[0].type, 2);

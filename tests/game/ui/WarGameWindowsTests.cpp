@@ -20,6 +20,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace TansyGame {
 namespace {
@@ -157,6 +158,26 @@ TEST_F(WarGameWindows, ThePlaceSaysNotRankedWhereOthersAreRankedFromTheFirstAnsw
 {
     OpenOn({.nowWave = 1}, {{.userId = 5, .wave = 3}, {.userId = 6, .wave = 2}});
     EXPECT_EQ(TextOf("WarGameWindow/Rank/Place"), "Not ranked") << "not left empty beside its label";
+}
+
+TEST_F(WarGameWindows, ThePlaceIsThePlayersOwnInTheListHoweverLongItIs)
+{
+    struct Case {
+        std::vector<int64_t> ranked;
+        std::string_view place;
+    };
+    for (const Case& c : {Case{{}, "Not ranked"}, Case{{kPlayer}, "1"}, Case{{5, kPlayer}, "2"},
+                          Case{{5, 6, kPlayer}, "3"}, Case{{5}, "Not ranked"}}) {
+        SCOPED_TRACE(c.ranked.size());
+        std::vector<Wire::WarBase> ranks;
+        for (const int64_t user : c.ranked) {
+            ranks.push_back({.userId = user, .wave = 2});
+        }
+        OpenOn({.nowWave = 1}, ranks);
+        EXPECT_EQ(TextOf("WarGameWindow/Rank/Place"), c.place);
+        manager->Close(WindowIDsStatic::WarGameWindow());
+        Settle();
+    }
 }
 
 TEST_F(WarGameWindows, OnceEveryWaveIsWonTheStartSaysSoAndInvitesNoMore)

@@ -3,12 +3,14 @@
 #include "game/features/player/CommonUtilsItems.h"
 
 #include "devserver/wire/ActivityWire.h"
+#include "devserver/wire/GmWire.h"
 #include "engine/core/types/Member.h"
 #include "engine/platform/Device.h"
 #include "engine/render/cameras/FollowCamera.h"
 #include "engine/render/textures/Sprite.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/canvas/CanvasModifiers.h"
 #include "engine/ui/controls/Button.h"
 #include "engine/ui/controls/Slider.h"
 #include "engine/ui/images/Image.h"
@@ -24,6 +26,7 @@
 #include "game/battle/world/GameWorld.h"
 #include "game/features/activities/NetActivityManager.h"
 #include "game/features/growth/NetRole.h"
+#include "game/features/lobby/NetGM.h"
 #include "game/features/player/NetPlayer.h"
 #include "game/features/player/PlayerData.h"
 #include "game/features/stages/BattleCache.h"
@@ -1399,6 +1402,78 @@ TEST_F(BattleWindowsInPlay, TheHudsGaugesFollowTheHeroAndTheBossAndOnlyTheHerosH
     EXPECT_TRUE(phone.played.empty());
     BattleEvents::onUnitHurted.Raise(HurtShown{.unit = hero.entity(), .hurt = 5});
     EXPECT_EQ(phone.played, (std::vector<std::vector<int64_t>>{{30}})) << "for the sample's 30 ms";
+}
+
+TEST_F(BattleWindowsInPlay, TheDebugHooksShowToADebugAccountAloneAndClearTheHerosCoolDowns)
+{
+    NetGM::Create();
+    Testing::ConnectToFakeLink();
+    Start();
+    const auto node = [](std::string_view path) {
+        return WindowIDsStatic::BattleWindow()->windowInstance()->transform()->Find(path);
+    };
+    const auto shown = [&node](std::string_view path) { return node(path)->sceneObject()->activeSelf(); };
+    const auto tap = [&node](std::string_view path) { node(path)->GetComponent<Button>()->onClick.Raise(); };
+    const Ref<Engine::CanvasGroup> veil = windows->sceneObject()->GetOrAddComponent<Engine::CanvasGroup>();
+    for (const int32_t level : {0, 1, 2}) {
+        SCOPED_TRACE(level);
+        const bool debug = level >= 1;
+        Testing::ReceiveFromFakeLink(DevServer::Wire::G2U_GmLevel{.gmLevel = static_cast<int8_t>(level)});
+        windows->Open(WindowIDsStatic::BattleWindow());
+        RunFrames(2);
+        EXPECT_EQ(shown("EditorNode"), debug);
+        EXPECT_EQ(shown("EditorNode/ClearSkillCdBtn"), debug);
+        EXPECT_EQ(shown("MonsterLeft"), debug);
+
+        // Whoever the account, the corner's tap brings a hidden interface back.
+        veil->SetAlpha(0);
+        tap("BtnShowUI");
+        EXPECT_FLOAT_EQ(veil->alpha(), 1);
+
+        if (debug) {
+            EXPECT_EQ(node("MonsterLeft/MonsterCount")->GetComponent<UIText>()->text(),
+                      std::to_string(scene->monsterCount()));
+            // A skill that the hero holds, as a leader's button gives it.
+            ASSERT_TRUE(scene->player()->GetOrAddSkillWithNoTick(4201));
+            const List<Shared<SkillAdapter>> skills = scene->player()->GetAllActiveSkills();
+            ASSERT_FALSE(skills.empty());
+            for (const Shared<SkillAdapter>& skill : skills) {
+                skill->StartCoolDown();
+                ASSERT_TRUE(skill->isCooling()) << skill->id();
+            }
+            tap("EditorNode/ClearSkillCdBtn");
+            for (const Shared<SkillAdapter>& skill : skills) {
+                EXPECT_FALSE(skill->isCooling()) << skill->id();
+            }
+            tap("EditorNode/GmNode");
+            RunFrames(2);
+            EXPECT_TRUE(windows->IsWindowOpen(WindowIDsStatic::BattleGmWindow()));
+            windows->Close(WindowIDsStatic::BattleGmWindow());
+            RunSeconds(1);
+        }
+        windows->Close(WindowIDsStatic::BattleWindow());
+        RunFrames(2);
+    }
+    NetGM::Destroy();
+}
+
+TEST_F(BattleWindowsInPlay, ClosingABoxsPrizesOpensTheExperienceBarOnceNoBossIsLeft)
+{
+    Start();
+    const Entity boss = ECS::GameWorld::sharedInstance().world().Create(Position2D(), ECS::Unit_CampType{2});
+    scene->mapCtr()->OnEntityBossSpawn(boss, 1, {}, false);
+    for (const bool bossAlive : {true, false}) {
+        SCOPED_TRACE(bossAlive ? "the boss alive" : "the boss dead");
+        windows->Open(WindowIDsStatic::GetBoxSkillWindow(), List<int32_t>{});
+        RunFrames(2);
+        windows->Close(WindowIDsStatic::BattleExpWindow());
+        RunFrames(2);
+        EXPECT_EQ(scene->mapCtr()->IsBossDead(), !bossAlive);
+        windows->Close(WindowIDsStatic::GetBoxSkillWindow());
+        RunSeconds(1);
+        EXPECT_EQ(windows->IsWindowOpen(WindowIDsStatic::BattleExpWindow()), !bossAlive);
+        scene->mapCtr()->OnEntityBossDead(boss);
+    }
 }
 
 TEST_F(BattleWindowsInPlay, TheResultTellsOfTheGoldPickedUpWhereverItsAwardsHoldAnotherAmount)
