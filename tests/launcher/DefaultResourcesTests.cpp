@@ -1,3 +1,4 @@
+#include "engine/assets/Bundle.h"
 #include "engine/platform/Files.h"
 #include "engine/platform/Md5.h"
 #include "engine/platform/Zip.h"
@@ -189,6 +190,12 @@ TEST_F(DefaultResourcesTest, PreloadsBundlesAndCleansUnpackedOnes)
     set->CleanBundlesByInfo();
     EXPECT_FALSE(Files::Exists(unpacked + "a.ab"));
     EXPECT_TRUE(Files::Exists(unpacked + "b.ab"));
+
+    // The preloaded bundle closes with the set.
+    const Ref<Bundle> preloaded = set->PollPreloader(assetPath)->bundle;
+    ASSERT_TRUE(preloaded);
+    DefaultResources::Destroy();
+    EXPECT_FALSE(preloaded);
 }
 
 TEST_F(DefaultResourcesTest, MountsArchivesInOrderAndRetriesTheirDownload)
