@@ -142,6 +142,8 @@ TEST_F(SlotsTest, AWeaponTurnsToItsAimAndStaysUprightFacingLeft)
         EXPECT_NEAR(hand->localEulerAngles().z, c.angle, 1e-3F) << c.dir.x << "," << c.dir.y;
         EXPECT_EQ(weapon.body()->localScale().y, c.scaleY) << c.dir.x << "," << c.dir.y;
     }
+    unit->SetSlotDir("tail", 90);
+    EXPECT_NEAR(hand->localEulerAngles().z, 45, 1e-3F) << "a point that the model lacks turns nothing";
 
     weapon.UnInit();
     EXPECT_FALSE(weapon.body()->sceneObject()->activeSelf());

@@ -19,10 +19,11 @@ using Props = Engine::EntityBuffer<PropElementData>;
 
 // Buffs 1 to 5 stack by refresh types 1 to 4 and live a second; 6 lives for ever and 7 is never made. Buff 8 raises the
 // attack by 10 and by half of it once a second for 2.5 s; buff 9 makes its holder invulnerable, and buff 10 keeps 9
-// out. Buffs 24 and 25 live for ever and renew by types 4 and 1; buffs 31 to 35 reach one kind of unit each (target
-// types 1, 2, 4, 8 and 16). Monster 11 is normal, 12 an elite, 14 to 17 objects of types 4 to 7; effects 1 to 3 reach
-// only normal monsters. Effect 13 gives buff 6. Buff 11 raises the attack as 8 does, first after 0.5 s and then once a
-// second, for 2 s; buff 12 deals effect 3's extra damage by its host once.
+// out, as 41, 42 and 44 do with refresh types 1, 2 and 4. Buffs 24 and 25 live for ever and renew by types 4 and 1;
+// buffs 31 to 35 reach one kind of unit each (target types 1, 2, 4, 8 and 16). Monster 11 is normal, 12 an elite, 14 to
+// 17 objects of types 4 to 7; effects 1 to 3 reach only normal monsters. Effect 13 gives buff 6. Buff 11 raises the
+// attack as 8 does, first after 0.5 s and then once a second, for 2 s; buff 12 deals effect 3's extra damage by its
+// host once.
 class BuffUtilityTest : public Testing::KitTest {
 protected:
     BuffUtilityTest()
@@ -42,7 +43,8 @@ protected:
              "10,3,1,0,0,0,,9,2\n"
              "11,2,5,2000,500,1000,1,,2\n12,3,1,0,0,0,3,,2\n"
              "20,2,1,0,0,0,,,17\n24,4,1,0,0,0,,,2\n25,1,2,0,0,0,,,2\n"
-             "31,2,1,0,0,0,,,1\n32,2,1,0,0,0,,,2\n33,2,1,0,0,0,,,4\n34,2,1,0,0,0,,,8\n35,2,1,0,0,0,,,16\n"},
+             "31,2,1,0,0,0,,,1\n32,2,1,0,0,0,,,2\n33,2,1,0,0,0,,,4\n34,2,1,0,0,0,,,8\n35,2,1,0,0,0,,,16\n"
+             "41,1,2,0,0,0,,9,2\n42,2,5,0,0,0,,9,2\n44,4,1,0,0,0,,9,2\n"},
             {"SkillEffect", "id,target_type,type,value_1,value_2,value_3\n"
                             "1,2,220,103,10,5000\n"
                             "2,2,113,0,0,0\n"
@@ -262,6 +264,19 @@ TEST_F(BuffUtilityTest, EachAdditionThatAddsOrRenewsClearsTheEntriesOfBuffsThatH
 
 TEST_F(BuffUtilityTest, ABuffEndsTheBuffsItMutesAndKeepsThemOut)
 {
+    // Whatever the way it stacks.
+    for (const int32_t muting : {41, 42, 44}) {
+        SCOPED_TRACE(muting);
+        const Entity target = Monster();
+        BuffUtility::AddBuff(Entity{}, target, 9);
+        Frames(1);
+        BuffUtility::AddBuff(Entity{}, target, muting);
+        EXPECT_EQ(Count(target, 9), 0);
+        EXPECT_EQ(Count(target, muting), 1);
+        Frames(1);
+        EXPECT_FALSE(world.Get<HealthComponent>(target).ignorHurt);
+    }
+
     const Entity target = Monster();
     BuffUtility::AddBuff(Entity{}, target, 9);
     Frames(1);

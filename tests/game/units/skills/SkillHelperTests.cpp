@@ -276,6 +276,33 @@ TEST_F(SkillPool, AMixableSuperSkillComesFirstAndHidesWhatItUsesUp)
     }
 }
 
+TEST_F(SkillPool, AHeldSuperSkillKeepsBackEachIngredientItUsedUpAndOffersTheOthers)
+{
+    struct Case {
+        int32_t rogueGroup, super;
+        Numbers usedUp;
+        /// An ingredient that the recipe leaves, offered still; 0 for none.
+        int32_t kept;
+    };
+    for (const Case& c : {Case{1, 90, {10}, 20}, Case{7, 94, {14, 15}, 0}}) {
+        SCOPED_TRACE(c.super);
+        pool().SetSkillRogueGroup(c.rogueGroup);
+        pool().ResetSkillPool();
+        hero().skills.Clear();
+        hero().Own(c.super, 1);
+        bool keptOffered = false;
+        for (int32_t round = 0; round < 20; ++round) {
+            const Numbers offer = Offer(3);
+            EXPECT_FALSE(Holds(offer, c.super));
+            for (const int32_t group : c.usedUp) {
+                EXPECT_FALSE(Holds(offer, group)) << group;
+            }
+            keptOffered = keptOffered || Holds(offer, c.kept);
+        }
+        EXPECT_EQ(keptOffered, c.kept != 0);
+    }
+}
+
 TEST_F(SkillPool, NothingLeftOffersNothingButADrawnZeroTurnsToTheFiller)
 {
     for (int32_t group : {10, 11, 12, 13, 14, 15}) {
