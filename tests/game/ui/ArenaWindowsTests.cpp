@@ -737,6 +737,7 @@ TEST_F(ArenaPartners, APetNotOwnedIsShownLockedInTheDefenceAndNotSaved)
     EXPECT_TRUE(Exists("ArenaSelectDefenderWindow/Candidates/#2/lock"));
     Tap("ArenaSelectDefenderWindow/Candidates/#2");
     EXPECT_TRUE(Exists("ArenaSelectDefenderWindow/Locked")) << "the owl is not the player's yet";
+    EXPECT_EQ(TextOf("ArenaSelectDefenderWindow/Locked/Reason"), "Not enough");
     Tap("ArenaSelectDefenderWindow/BtnConfirm");
     EXPECT_TRUE(TakeSent<Wire::U2G_ArenaDefendInfoSet>().empty());
 }

@@ -7,6 +7,7 @@
 #include "game/features/growth/PetData.h"
 #include "game/features/player/NetPlayer.h"
 #include "game/features/player/PlayerData.h"
+#include "game/guides/RedPointSystem.h"
 #include "game/signals/PlayerSignals.h"
 #include "game/signals/Sig.h"
 #include "game/ui/BattleWindowTest.h"
@@ -78,6 +79,25 @@ TEST_F(PetWindows, ListThePetsReadyToActivateThenTheOwnedThenTheRestEachByQualit
     Receive(Wire::G2U_PetActiveResult{.cfgId = kHoot, .result = 0});
     Settle();
     EXPECT_EQ(Ids(window->pets()), (std::vector<int32_t>{kWyrm, kHoot, kEmber}));
+}
+
+TEST_F(PetWindows, APetsCardWearsItsBadgeWhileThereIsSomethingToDoWithIt)
+{
+    RedPointSystem::Create();
+    RedPointSystem::sharedInstance().Init();
+    // Three eggs hatch Hoot; Wyrm, had at level 1, has no treats to grow; Ember wants five.
+    Own({{.cfgId = kWyrm, .lv = 1}});
+    Hold({{.cfgId = kEgg, .num = 3}});
+    const Ref<PetWindow> window = Open(WindowIDsStatic::PetWindow()).As<PetWindow>();
+    DrainBadges();
+    ASSERT_EQ(Ids(window->pets()), (std::vector<int32_t>{kHoot, kWyrm, kEmber}));
+    const auto badged = [](int32_t card) {
+        return Exists(fmt::format("PetWindow/Pets/#{}/RedPoint/RedPointObjs/News", card));
+    };
+    EXPECT_TRUE(badged(1));
+    EXPECT_FALSE(badged(2));
+    EXPECT_FALSE(badged(3));
+    RedPointSystem::Destroy();
 }
 
 TEST_F(PetWindows, PreviewAPetAtItsTopLevelAndNameItsBreakWithoutASpace)
