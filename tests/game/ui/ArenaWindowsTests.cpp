@@ -633,6 +633,13 @@ TEST_F(ArenaPartners, AnActivatedPetGoesAlongWhenPicked)
     EXPECT_EQ(NetArena::sharedInstance().fightPet(), 1);
     EXPECT_TRUE(Exists("ArenaFightWindow/Pets/#1/select"));
     Screenshot("arena-pet");
+
+    // Opened again, the fox is still picked, and a tap leaves it behind.
+    Reopen();
+    EXPECT_TRUE(Exists("ArenaFightWindow/Pets/#1/select"));
+    Tap("ArenaFightWindow/Pets/#1");
+    EXPECT_EQ(NetArena::sharedInstance().fightPet(), 0);
+    EXPECT_FALSE(Exists("ArenaFightWindow/Pets/#1/select"));
 }
 
 TEST_F(ArenaPartners, ALeaderNotHadIsShownLockedWithWhereItComesFromAndNotSaved)
