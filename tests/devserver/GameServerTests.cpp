@@ -186,7 +186,9 @@ TEST_F(GameServerTest, ABoundGuestKeepsItsGame)
     client.Send(U2G_RequestLogin{.info = {.accountType = kGuest}});
     const int64_t userId = client.Await<G2U_LoginSuccess>().userId;
     client.Send(U2G_BindToken{kSocial});
-    const std::string token = client.Await<G2U_BindTokenResult>().bindToken;
+    const G2U_BindTokenResult granted = client.Await<G2U_BindTokenResult>();
+    EXPECT_EQ(granted.result, 0) << "a guest's token is granted";
+    const std::string token = granted.bindToken;
     client.Send(U2G_RequestLoginAndBind{.info = {.accountType = kSocial, .uid = "ann"}, .bindToken = token});
     EXPECT_EQ(client.Await<G2U_LoginSuccess>().userId, userId);
     client.Send(U2G_UserIsExist{kSocial, "ann"});

@@ -4,6 +4,8 @@
 #include "devserver/game/features/Player.h"
 #include "engine/core/DelegateTarget.h"
 #include "game/features/stages/NetStage.h"
+#include "game/messages/ItemMessages.h"
+#include "game/net/NetMessageReg.h"
 #include "game/net/NetShell.h"
 #include "game/net/WindowLink.h"
 #include "game/net/WindowNames.h"
@@ -83,6 +85,27 @@ public:
 
 private:
     static WindowRequests& requests() { return static_cast<WindowRequests&>(TansyGame::WindowLink::Get()); }
+};
+
+/// The reason of each change of the bag that the client hears while it lives, which decides how the client shows its
+/// gains: the feature's own window, the window of gains, or the mix's tips.
+class ChangeReasons {
+public:
+    using Reason = TansyGame::Msg::ItemChangeType;
+
+    ChangeReasons()
+    {
+        m_reg.Bind([this](const TansyGame::Msg::G2U_ItemChange& change) {
+            m_heard.push_back(static_cast<Reason>(change.m_reason));
+        });
+    }
+
+    /// The reasons heard since the last call, oldest first.
+    std::vector<Reason> Take() { return std::exchange(m_heard, {}); }
+
+private:
+    TansyGame::NetMessageReg m_reg;
+    std::vector<Reason> m_heard;
 };
 
 /// A feature manager's test: connected, with a package whose settings let tips find their texts. A test subscribes to

@@ -6,13 +6,17 @@
 #include "game/features/player/NetItem.h"
 #include "game/features/player/NetPlayer.h"
 #include "game/features/stages/NetTower.h"
+#include "game/messages/ItemMessages.h"
 #include "game/messages/TowerMessages.h"
 #include "game/net/NetMessageReg.h"
+#include "game/net/WindowNames.h"
 #include "game/signals/MainStageSignals.h"
 #include "game/signals/Sig.h"
 #include "game/tables/economy/VipEffect.h"
 #include "game/tables/system/Language.h"
 #include "support/game/Tables.h"
+
+#include <gmock/gmock.h>
 
 #include <map>
 #include <numeric>
@@ -270,6 +274,33 @@ protected:
     TowerOfPaidSweeps() : TowerServer({{"Vip", "id,services\n1,11 3\n"}}) { VipEffect::GetVipServices(1); }
     ~TowerOfPaidSweeps() override { VipEffect::GetVipServices(0); }
 };
+
+// A floor's end told again after its answer was lost, a free sweep, a paid one and a floor won: each change of the bag
+// is the tower's, which the tower's own windows show, and none opens the window of gains.
+TEST_F(TowerOfPaidSweeps, EveryChangeOfTheBagThatTheTowerMakesIsTheTowers)
+{
+    Climb(1, 1);
+    OnServer([](DevServer::Player& server) { DevServer::Give(server, {{kDiamonds, 100}}, DevServer::kNoItemReason); });
+    Exchange();
+    Testing::ChangeReasons reasons;
+    tower().RequestTowerStageBegin(2);
+    Exchange();
+    tower().RequestTowerStageEnd(2, 60, 1);
+    LoseAnswersAndResume();
+    // The resume tells the whole bag again, as every feature's gains since the cut; the end asked again is the tower's.
+    reasons.Take();
+    windows().opened.clear();
+    tower().RequestTowerStageEnd(2, 60, 1);
+    Exchange();
+    tower().RequestTowerSweep();
+    tower().RequestTowerSweep();
+    Exchange();
+    Climb(3, 1);
+    const std::vector<Testing::ChangeReasons::Reason> heard = reasons.Take();
+    EXPECT_GE(heard.size(), 4U) << "the retold end, the two sweeps and the third floor's win";
+    EXPECT_THAT(heard, testing::Each(Msg::ItemChangeType::TowerChallenge));
+    EXPECT_THAT(windows().opened, testing::Not(testing::Contains(WindowNames::GetItemWindow)));
+}
 
 TEST_F(TowerOfPaidSweeps, EachSweepPastTheFreeOnePaysItsPriceAndOneShortOfItIsRefusedInItsOwnWords)
 {
