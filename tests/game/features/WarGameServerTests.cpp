@@ -7,13 +7,16 @@
 #include "game/features/LobbyServerTest.h"
 #include "game/features/player/NetItem.h"
 #include "game/features/stages/NetWarGame.h"
+#include "game/messages/ItemMessages.h"
 #include "game/messages/WarGameMessages.h"
 #include "game/net/NetMessageReg.h"
 #include "game/net/Send.h"
+#include "game/net/WindowNames.h"
 #include "support/game/Tables.h"
 
 #include <gmock/gmock.h>
 
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <string_view>
@@ -499,6 +502,37 @@ TEST_F(WarGameServerTest, TheDaysBattlesAndSweepsEndAtTheirLimitsAndEachBoughtSw
         LogIn();
         EXPECT_EQ(war.GetWarInfo().m_dayRewardCount, c.sweeps);
     }
+}
+
+// A wave won, one told again after its answer was lost, a free sweep and a bought one: each change of the bag is the
+// war game's (or a level's that the experience reached), which the war game's windows show, and none opens the window
+// of gains.
+TEST_F(WarGameServerTest, EveryChangeOfTheBagThatTheWarGameMakesIsTheWarGames)
+{
+    using Reason = ChangeReasons::Reason;
+    NetWarGame& war = NetWarGame::sharedInstance();
+    OnServer([](DevServer::Player& server) { DevServer::Give(server, {{kDiamonds, 1000}}, DevServer::kNoItemReason); });
+    ChangeReasons reasons;
+    war.RequestWarChanllengeBegin(6001);
+    Exchange();
+    war.RequestWarWaveSuccess(0);
+    LoseAnswersAndResume();
+    // The resume tells the whole bag again, as every feature's gains since the cut; the wave asked again is the war's.
+    reasons.Take();
+    windows().opened.clear();
+    war.RequestWarWaveSuccess(0);
+    Exchange();
+    war.RequestWarWaveSuccess(0);
+    war.RequestWarChanllengeEnd();
+    Exchange();
+    war.RequestWarDayReward();
+    Exchange();
+    war.RequestWarDayReward();
+    Exchange();
+    const std::vector<Reason> heard = reasons.Take();
+    EXPECT_GE(std::ranges::count(heard, Reason::WarGameWave), 4) << "the retold wave, a wave won and two sweeps";
+    EXPECT_THAT(heard, testing::Each(testing::AnyOf(Reason::WarGameWave, Reason::LevelUp)));
+    EXPECT_THAT(windows().opened, testing::Not(testing::Contains(WindowNames::GetItemWindow)));
 }
 
 TEST_F(WarGameServerTest, AWaveWhoseAnswerWasLostIsAnsweredAgainAndPaysOnceTimedFromTheBattlesFirstBegin)
