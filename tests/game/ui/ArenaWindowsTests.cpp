@@ -642,6 +642,17 @@ TEST_F(ArenaPartners, AnActivatedPetGoesAlongWhenPicked)
     EXPECT_FALSE(Exists("ArenaFightWindow/Pets/#1/select"));
 }
 
+TEST_F(ArenaPartners, APetPickedBeforeTheWindowFirstOpensIsShownPickedAndLeavesAtATap)
+{
+    Receive(Wire::G2U_PetInfo{.info = {{.cfgId = 1, .lv = 6, .breakLv = 1}}, .upPet = {1}});
+    NetArena::sharedInstance().SetFightPet(1, true);
+    Open(WindowIDsStatic::ArenaFightWindow());
+    EXPECT_TRUE(Exists("ArenaFightWindow/Pets/#1/select"));
+    Tap("ArenaFightWindow/Pets/#1");
+    EXPECT_EQ(NetArena::sharedInstance().fightPet(), 0);
+    EXPECT_FALSE(Exists("ArenaFightWindow/Pets/#1/select"));
+}
+
 TEST_F(ArenaPartners, ALeaderNotHadIsShownLockedWithWhereItComesFromAndNotSaved)
 {
     // The wanderer and the ranger are had; the rogue and the arena's duellist are not.
