@@ -58,11 +58,13 @@ TEST_F(Revive, PaysWithTheReviveItemsWhileTheyLastAndThenWithDiamondsForEveryIte
         int32_t items, diamonds;
         std::string_view price;
         int32_t type;
+        /// What the request says it pays with: 1 revive items, 2 diamonds.
+        int32_t paid;
     };
     // Two items are needed. One short, the price is both in diamonds: 2 x 30.
     for (const Case& c :
-         {Case{2, 0, "2/2", ReviveWindow::kByItem}, Case{3, 500, "3/2", ReviveWindow::kByItem},
-          Case{1, 60, "60/60", ReviveWindow::kByDiamonds}, Case{1, 59, "59/60", ReviveWindow::kUnaffordable}}) {
+         {Case{2, 0, "2/2", ReviveWindow::kByItem, 1}, Case{3, 500, "3/2", ReviveWindow::kByItem, 1},
+          Case{1, 60, "60/60", ReviveWindow::kByDiamonds, 2}, Case{1, 59, "59/60", ReviveWindow::kUnaffordable, 0}}) {
         SCOPED_TRACE(testing::Message() << c.items << " items, " << c.diamonds << " diamonds");
         Receive(DevServer::Wire::G2U_ItemList{
             .list = {{.cfgId = kReviveItem, .num = c.items}, {.cfgId = kDiamond, .num = c.diamonds}}});
@@ -78,7 +80,7 @@ TEST_F(Revive, PaysWithTheReviveItemsWhileTheyLastAndThenWithDiamondsForEveryIte
             EXPECT_EQ(log.Take("[Tips]: You do not have enough to revive."), 1);
         } else {
             ASSERT_EQ(sent.size(), 1U);
-            EXPECT_EQ(sent[0].type, c.type);
+            EXPECT_EQ(sent[0].type, c.paid);
             EXPECT_EQ(sent[0].count, 1) << "the item revive's index";
         }
         EXPECT_TRUE(Exists("ReviveWindow")) << "until the reply comes";

@@ -108,6 +108,10 @@ TEST_F(StageWindows, AStageOffersItsChoiceOnceOpenAndOtherwiseSaysWhatOpensIt)
         if (!c.locked.empty()) {
             EXPECT_EQ(TextOf("StageWindow/LockedText"), c.locked);
         }
+        // A tap on the stage that rests in the middle picks it, as the button does, only once it is open.
+        RunSeconds(1);
+        Tap("StageWindow/Stages/Content/#2");
+        EXPECT_EQ(Exists("StageWindow"), !c.locked.empty());
         manager->Close(WindowIDsStatic::StageWindow());
         Settle();
     }
