@@ -54,6 +54,7 @@
 #include "game/messages/WarGameMessages.h"
 #include "game/net/NetMessageReg.h"
 #include "game/net/Send.h"
+#include "game/net/WindowNames.h"
 #include "game/signals/BattleSignals.h"
 #include "game/signals/MainStageSignals.h"
 #include "game/signals/PlayerSignals.h"
@@ -1361,6 +1362,33 @@ TEST_F(LobbyServerTest, ARevivePaidAsTheLinkWentDownIsNotPaidAgainWhenThePlayerA
     stages().RequestRevive(kByDiamonds, 0);
     Exchange();
     EXPECT_EQ(bag().GetItemNumByID(kDiamonds), held - paid);
+}
+
+// A revive paid in a campaign's battle, and the battle's end told again after its answer was lost: each change of the
+// bag is the campaign's (or a level's), which the battle's windows show, and none opens the window of gains.
+TEST_F(LobbyServerTest, EveryChangeOfTheBagThatACampaignsBattleMakesIsTheCampaigns)
+{
+    using Reason = ChangeReasons::Reason;
+    OnServer([](DevServer::Player& server) { DevServer::Give(server, {{kDiamonds, 200}}, DevServer::kNoItemReason); });
+    stages().SetSelectedMapId(1001);
+    stages().RequestMainStageBegin();
+    Exchange();
+    ChangeReasons reasons;
+    constexpr int32_t kByDiamonds = 2;
+    stages().RequestRevive(kByDiamonds, 0);
+    Exchange();
+    EXPECT_THAT(reasons.Take(), testing::ElementsAre(Reason::MainStageChallenge)) << "the revive's price";
+    stages().RequestMainStageEnd(1001, 30, 1, {});
+    LoseAnswersAndResume();
+    // The resume tells the whole bag again, as every feature's gains since the cut; the end asked again is the stage's.
+    reasons.Take();
+    windows().opened.clear();
+    stages().RequestMainStageEnd(1001, 30, 1, {});
+    Exchange();
+    const std::vector<Reason> heard = reasons.Take();
+    EXPECT_GE(std::ranges::count(heard, Reason::MainStageChallenge), 1);
+    EXPECT_THAT(heard, testing::Each(testing::AnyOf(Reason::MainStageChallenge, Reason::LevelUp)));
+    EXPECT_THAT(windows().opened, testing::Not(testing::Contains(WindowNames::GetItemWindow)));
 }
 
 // Each refusal of a stage's begin and of the chain of awards is said in the words of its own reason.
