@@ -13,6 +13,8 @@
 #include "game/tables/system/Language.h"
 #include "support/game/Tables.h"
 
+#include <gmock/gmock.h>
+
 #include <algorithm>
 #include <functional>
 #include <map>
@@ -143,6 +145,29 @@ TEST_F(DailyModesServerTest, ADailyStagePaysAWinItsPickUpsAndItsDropAndALossItsS
         ASSERT_TRUE(daily().GetDailyStageInfo(1));
         EXPECT_EQ(daily().GetDailyStageInfo(1)->m_count, c.entries);
     }
+}
+
+// A daily stage's end whose answer was lost, asked again: it pays once, and its retelling is the daily stage's, which
+// the battle's result shows, and opens no window of gains.
+TEST_F(DailyModesServerTest, ADailyStagesEndWhoseAnswerWasLostIsToldAgainAsTheDailyStagesAndPaysOnce)
+{
+    using Reason = Testing::ChangeReasons::Reason;
+    PlayStage(1001);
+    const int32_t gold = Held(kGold);
+    daily().RequestStageDailyBegin(11);
+    Exchange();
+    daily().RequestStageDailyEnd(11, 40, kWin, Items({{kGold, 150}}));
+    LoseAnswersAndResume();
+    // The resume tells the whole bag again, as every feature's gains since the cut; the end asked again is the stage's.
+    Testing::ChangeReasons reasons;
+    windows().opened.clear();
+    daily().RequestStageDailyEnd(11, 40, kWin, Items({{kGold, 150}}));
+    Exchange();
+    const std::vector<Reason> heard = reasons.Take();
+    EXPECT_GE(std::ranges::count(heard, Reason::DailyActivityChallenge), 1);
+    EXPECT_THAT(heard, testing::Each(testing::AnyOf(Reason::DailyActivityChallenge, Reason::LevelUp)));
+    EXPECT_EQ(std::ranges::count(windows().opened, "GetItemWindow"), 0);
+    EXPECT_EQ(Held(kGold) - gold, 150 + 2000) << "paid once";
 }
 
 TEST_F(DailyModesServerTest, TheChallengesBoxesPayTheirDropsOnceAndTheNextDayBringsBossesBoxesAndResetsBack)
