@@ -362,6 +362,11 @@ TEST_F(LoginServerPhase, OnlyTheFirstLoginOfARunIsFastAndOnlyToAnOpenServerAtThe
             return fast || !TakeSent<Wire::U2G_RequestLogin>().empty();
         }));
         EXPECT_EQ(fast, c.fast);
+        // A full login forgets the last one's sign, which the server gives again: the next start is fast only
+        // with the sign of this login.
+        FastLoginInfo record;
+        std::string sign;
+        EXPECT_EQ(LoginPrefs::TryGetFastLoginInfo(record, sign), c.fast);
     }
 }
 
