@@ -265,6 +265,10 @@ TEST_F(StoreReviewTest, OnePromptAtATimeEachWithFreshInformation)
     Engine::StoreReview::Install(std::move(made));
     std::vector<bool> results;
     const auto note = [&](bool shown) { results.push_back(shown); };
+    // The prompt's information is asked for as soon as the game runs, before any review is.
+    OrvenKit::SDK::AppRating::Prepare();
+    RunFrames(2);
+    EXPECT_EQ(store.requests, 1);
 
     EXPECT_TRUE(OrvenKit::SDK::AppRating::LaunchReviewFlow(note));
     EXPECT_FALSE(OrvenKit::SDK::AppRating::LaunchReviewFlow(note)) << "the first is still posted";
