@@ -9,8 +9,14 @@
 #include "game/ui/BattleWindowTest.h"
 #include "game/ui/UI.h"
 #include "game/ui/battle/BattleSkillWindow.h"
+#include "kit/core/sound/UniSoundSystem.h"
+#include "kit/core/sound/list/UniSoundFX.h"
+#include "kit/core/sound/playback/SoundFXInstance.h"
+#include "kit/core/sound/playback/UniSoundSystemCore.h"
 
 #include <algorithm>
+#include <sstream>
+#include <string>
 #include <vector>
 
 namespace TansyGame {
@@ -182,6 +188,56 @@ TEST_F(PetSkillChoice, APetsSlotShowsItsSkillsIconInTheFrameOfItsKindAndNotAmong
         EXPECT_FALSE(Exists("BattleSkillWindow/Owned/PassiveSkillList/#1/Icon"));
         manager->Close(WindowIDsStatic::BattleSkillWindow());
         Settle();
+    }
+}
+
+/// The skill choice where Frost Nova's first level and Vitality sound as they are picked.
+class SoundedSkillChoice : public SkillChoice {
+protected:
+    static Testing::InlineTables Sounded()
+    {
+        Testing::InlineTables tables = Testing::SampleTables({"Skill", "SkillPassive"});
+        for (auto& [name, rows] : tables) {
+            std::istringstream in(rows);
+            std::string sounded;
+            bool header = true;
+            for (std::string line; std::getline(in, line);) {
+                if (!line.empty() && !line.starts_with('#')) {
+                    const bool picked = line.starts_with("10031,") || line.starts_with("3010,");
+                    line += header ? ",select_sound" : picked ? ",reborn" : ",";
+                    header = false;
+                }
+                sounded += line + "\n";
+            }
+            rows = sounded;
+        }
+        return tables;
+    }
+    SoundedSkillChoice() : SkillChoice(Sounded()) {}
+};
+
+TEST_F(SoundedSkillChoice, APickedSkillSoundsItsChoiceWhetherActiveOrPassive)
+{
+    const Ref<OrvenKit::UniSoundSystem> sounds = OrvenKit::UniSoundSystem::sharedInstance();
+    ASSERT_TRUE(sounds);
+    int32_t picked = 0;
+    const Engine::Subscription heard = OrvenKit::UniSoundSystemCore::defaultSoundFXListener().Subscribe(
+        [&](OrvenKit::SoundFXInstance& sound, OrvenKit::SFXCallbackMsgType type) {
+            if (type == OrvenKit::SFXCallbackMsgType::Start) {
+                if (const auto definition = sounds->GetSFXInfo(sound.m_soundFXId);
+                    definition && definition->sfxName == "reborn") {
+                    ++picked;
+                }
+            }
+        });
+    for (const int32_t group : {1003, 3010, 1002}) {
+        SCOPED_TRACE(group);
+        picked = 0;
+        Offer({group});
+        Tap("BattleSkillWindow/SkillPool/#1");
+        RunSeconds(0.1);
+        EXPECT_FALSE(Exists("BattleSkillWindow"));
+        EXPECT_EQ(picked, group == 1002 ? 0 : 1) << "the knives have no sound of their own";
     }
 }
 
