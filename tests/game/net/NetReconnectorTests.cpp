@@ -503,6 +503,16 @@ TEST_F(NetReconnectorTest, ARefusalLeadsBackToTheLogin)
     EXPECT_FALSE(shell->signedOut);
 }
 
+TEST_F(NetReconnectorTest, ARejectedSignIsToldAndTheReconnectionGivesUp)
+{
+    guard().StartReconnect(300);
+    AnswerReconnect(-4);
+    EXPECT_THAT(shell->tips, testing::Contains(Tip{kTipNotRestored, -4}));
+    EXPECT_FALSE(guard().isReconnecting());
+    RunSeconds(30);
+    EXPECT_EQ(FakeLink::current().timesOpened, 2) << "no new attempt follows";
+}
+
 struct KickOutCase {
     int8_t reason;
     Tip text;
