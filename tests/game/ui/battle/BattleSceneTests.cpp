@@ -1457,6 +1457,20 @@ TEST_F(BattleWindowsInPlay, TheDebugHooksShowToADebugAccountAloneAndClearTheHero
     NetGM::Destroy();
 }
 
+TEST_F(BattleWindowsInPlay, AnArenaBattleKeepsTheMonsterCountFromADebugAccountToo)
+{
+    NetGM::Create();
+    Testing::ConnectToFakeLink();
+    Testing::ReceiveFromFakeLink(DevServer::Wire::G2U_GmLevel{.gmLevel = 1});
+    Start(BattleArgs::Type::Arena);
+    windows->Open(WindowIDsStatic::BattleWindow());
+    RunFrames(2);
+    const Ref<Transform> hud = WindowIDsStatic::BattleWindow()->windowInstance()->transform();
+    EXPECT_FALSE(hud->Find("MonsterLeft")->sceneObject()->activeSelf());
+    EXPECT_TRUE(hud->Find("EditorNode")->sceneObject()->activeSelf()) << "the rest of the debug hooks stay";
+    NetGM::Destroy();
+}
+
 TEST_F(BattleWindowsInPlay, ClosingABoxsPrizesOpensTheExperienceBarOnceNoBossIsLeft)
 {
     Start();
