@@ -7,6 +7,8 @@
 #include "game/guides/GuideSystem.h"
 #include "game/guides/NetGuide.h"
 #include "game/guides/UnlockManager.h"
+#include "game/signals/GuideSignals.h"
+#include "game/signals/Sig.h"
 #include "game/tables/Guide.h"
 #include "kit/base/runtime/text/Format.h"
 #include "support/game/Tables.h"
@@ -309,6 +311,20 @@ TEST_F(GuideRunTest, TheLowestGroupsStepRunsOnceNothingStandsInItsWayAndOnlyOnce
     guides().OnUpdate();
     EXPECT_THAT(Begun(), ElementsAre(3001));
     EXPECT_THAT(Queued(), IsEmpty());
+}
+
+TEST_F(GuideRunTest, AStepBegunWhileTheGuideWindowIsOpenRefreshesItInsteadOfOpeningAnother)
+{
+    int32_t refreshes = 0;
+    Sig().Guide.RefreshGuide.Add(this, [&] { ++refreshes; });
+    Progress({{1, 1}});
+    guides().BeginGuideByOpenWindow("MailWindow");
+    windowsByClass->open.insert(std::string(WindowNames::GuideWindow));
+    guides().OnUpdate();
+    EXPECT_THAT(windows().opened, IsEmpty());
+    EXPECT_EQ(refreshes, 1);
+    ASSERT_TRUE(guides().GetCurGuide());
+    EXPECT_EQ(guides().GetCurGuide()->id, 2001);
 }
 
 TEST_F(GuideRunTest, AStepWaitsForItsWindowOnTheTopLayerOrForThatLayerToClear)
