@@ -13,6 +13,8 @@
 #include "game/tables/system/Language.h"
 #include "support/game/Tables.h"
 
+#include <gmock/gmock.h>
+
 #include <algorithm>
 #include <functional>
 #include <map>
@@ -277,6 +279,23 @@ TEST_F(GachaServerTest, ADrawWithNoRoomForItsAwardsOrOfNoneIsRefusedAndTakesNoth
         EXPECT_EQ(tips.Take(), ShownTips::Only(c.tip));
     }
     EXPECT_EQ(awards, 0);
+}
+
+// A draw's price and its awards are the gacha's changes of the bag, which the draw's own window shows: neither opens
+// the window of gains.
+TEST_F(GachaServerTest, EveryChangeOfTheBagThatADrawMakesIsTheGachas)
+{
+    Give({{kTicket, 1}, {kDiamonds, 900}});
+    ChangeReasons reasons;
+    windows().opened.clear();
+    NetGacha::sharedInstance().RequestGachaLottery(kForge, 1);
+    NetGacha::sharedInstance().RequestGachaLottery(kForge, 5);
+    Exchange();
+    const std::vector<ChangeReasons::Reason> heard = reasons.Take();
+    EXPECT_GE(heard.size(), 4U) << "each draw's price and its awards";
+    EXPECT_THAT(heard, testing::Each(Msg::ItemChangeType::Gacha));
+    EXPECT_EQ(std::ranges::count(windows().opened, "GetItemWindow"), 0);
+    EXPECT_EQ(Held(kDiamonds), 0);
 }
 
 } // namespace
