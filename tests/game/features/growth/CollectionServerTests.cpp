@@ -14,6 +14,7 @@
 
 #include <functional>
 #include <string_view>
+#include <vector>
 
 using namespace TansyGame;
 using namespace Testing;
@@ -280,6 +281,20 @@ TEST_F(CollectionServerTest, AStageWonCountsForTheCollectionsThatCountWins)
     EXPECT_EQ(collections().GetCollectionInfo(3)->m_condCount, 0) << "the beads wait for stage 1002";
     LogIn();
     EXPECT_EQ(collections().GetCollectionCondCount(1), 1);
+}
+
+// A level's price is the collection's change of the bag, which the collection's own window shows.
+TEST_F(CollectionServerTest, EveryChangeOfTheBagThatALevelMakesIsTheCollections)
+{
+    Activate(2);
+    Give({{kPolish, 20}});
+    Exchange();
+    ChangeReasons reasons;
+    collections().RequestCollectionUpLevel(2, 4);
+    Exchange();
+    ASSERT_EQ(collections().GetCollectionInfo(2)->m_level, 4);
+    const std::vector<ChangeReasons::Reason> heard = reasons.Take();
+    EXPECT_EQ(heard, (std::vector{Msg::ItemChangeType::CollectionUpLv}));
 }
 
 } // namespace
