@@ -327,6 +327,27 @@ TEST_F(PartnerChallengeServerTest, AWonChallengeClimbsTheLadderWithItsRewardAndA
     EXPECT_THAT(begun, ElementsAre(Pair(1, 0), Pair(1, -2), Pair(1, 0), Pair(1, 0), Pair(1, 0)));
 }
 
+// A won challenge's end whose answer was lost, asked again: its retelling is the partners', which the challenge's
+// result shows, and it pays once.
+TEST_F(PartnerChallengeServerTest, AWonChallengesEndWhoseAnswerWasLostIsToldAgainAsThePartnersAndPaysOnce)
+{
+    Begin(1);
+    roles().PartnerChallengeEnd(1001, 1);
+    LoseAnswersAndResume();
+    // The resume tells the whole bag again, as every feature's gains since the cut; the end asked again is the
+    // ladder's.
+    ChangeReasons reasons;
+    windows().opened.clear();
+    // Sent as it stands: the manager waits for the lost answer still.
+    Send<Msg::U2G_RolePartnerChangeEnd>({.cfgId = 1, .result = 1});
+    Exchange();
+    const std::vector<ChangeReasons::Reason> heard = reasons.Take();
+    EXPECT_GE(heard.size(), 1U) << "the retold end";
+    EXPECT_THAT(heard, testing::Each(Msg::ItemChangeType::PartnerChallenge));
+    EXPECT_THAT(windows().opened, testing::Not(testing::Contains(WindowNames::GetItemWindow)));
+    EXPECT_EQ(Held(kManual), 10) << "paid once";
+}
+
 /// Fern's ladder of one battle, paying a single token.
 class PartnerLadderOfOneToken : public PartnerChallengeServerTest {
 protected:
