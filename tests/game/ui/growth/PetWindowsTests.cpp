@@ -457,6 +457,19 @@ TEST_F(PetWindows, WithNoPetToChooseTheLineUpAsksNothing)
     EXPECT_TRUE(TakeSent<Wire::U2G_PetUp>().empty());
 }
 
+TEST_F(PetWindows, EachFactoryPlaysItsStartAsItsDrawBegins)
+{
+    Open(WindowIDsStatic::PetFactoryWindow());
+    for (const int8_t factory : {1, 3}) {
+        SCOPED_TRACE(int{factory});
+        const Ref<Transform> start = Node(fmt::format("PetFactoryWindow/Factory{}/startVfxNode", factory));
+        EXPECT_EQ(start->childCount(), 0);
+        Receive(Wire::G2U_PetGachaBeginResult{.cfgId = factory, .result = 0});
+        Settle();
+        EXPECT_EQ(start->childCount(), 1) << "its own start, where it stands";
+    }
+}
+
 TEST_F(PetWindows, ShowTheFactoriesCurrenciesInTheTopBarWhileTheyAreOpen)
 {
     std::vector<std::vector<int32_t>> lists;
