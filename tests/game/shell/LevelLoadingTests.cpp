@@ -202,12 +202,14 @@ TEST_F(LevelChanges, ALevelWithASceneCacheIsWeighedByItsRecordUntilItGoes)
 
 TEST_F(LevelChanges, AChangeDuringAnotherWaitsForItsEnd)
 {
-    GoToMap(kMeadow);
+    std::vector<GameStateId> finishedIn;
+    GoToMap(kMeadow, [&] { finishedIn.push_back(GameSceneManager::curStateId()); });
     RunFrames(3);
     LevelLoadingState::ChangeState(Lobby);
     LevelLoadingState::ChangeState(Lobby);
     EXPECT_EQ(StatesVisited(), (std::vector{World, LevelLoading, Lobby}));
     EXPECT_EQ(EngineUtils::GetActiveSceneName(), "Lobby");
+    EXPECT_EQ(finishedIn, std::vector{World}) << "the first change finishes, once, before the next begins";
 
     // Loading the level that is there already must not lose its new record. Where a battle's map is kept, the lobby
     // comes back afresh.
