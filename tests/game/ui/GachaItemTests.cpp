@@ -1,5 +1,6 @@
 #include "devserver/wire/GachaWire.h"
 #include "devserver/wire/ItemWire.h"
+#include "devserver/wire/SideStageWire.h"
 #include "game/features/activities/NetGacha.h"
 #include "game/features/player/NetItem.h"
 #include "game/features/stages/NetStage.h"
@@ -30,16 +31,19 @@ template("UI/Window/Prefabs/PlainGachaPanel", box "PlainGachaPanel" {
 )";
 
 /// Gacha 5 draws once for one ticket 301 or 100 gems, ten times for ten tickets or 900 gems, and gives a free draw a
-/// day. Gacha 6 draws once for one ticket only.
+/// day. Gacha 6 draws once for one ticket only; gacha 7 too, with trial 1 that pays 50 gems once.
 class GachaPanel : public Testing::BattleWindowTest {
 protected:
     GachaPanel()
     {
         RestartWith(
             {{"templates/gachapanel.lua", std::string(kPanel)}},
-            {{"Gacha", "id,name,des,limit_des,limit_tips1,count_1,count_2,adv_1,replace_1,replace_2,cost_1,cost_2\n"
-                       "5,1000848,1000848,1000393,1000848,1,10,86400,301 1,301 10,202 100,202 900\n"
-                       "6,1000848,1000848,1000393,1000848,1,10,0,301 1,,,\n"},
+            {{"Gacha", "id,name,des,limit_des,limit_tips1,count_1,count_2,adv_1,replace_1,replace_2,cost_1,cost_2,"
+                       "trial_level\n"
+                       "5,1000848,1000848,1000393,1000848,1,10,86400,301 1,301 10,202 100,202 900,\n"
+                       "6,1000848,1000848,1000393,1000848,1,10,0,301 1,,,,\n"
+                       "7,1000848,1000848,1000393,1000848,1,10,0,301 1,,,,1\n"},
+             {"TrialMaps", "id,index,reward_item,reward_num\n1,1,202,50\n"},
              {"Item", "id,name,quality,icon\n301,,10,Item/ticket\n202,2000202,10,Item/gem\n"}});
         Connect();
         GameTime::SetServerTime(kNow);
@@ -74,6 +78,21 @@ protected:
         return types;
     }
 };
+
+TEST_F(GachaPanel, ATrialShowsItsRewardUntilTheRewardIsClaimed)
+{
+    for (const int32_t claimed : {0, 1}) {
+        SCOPED_TRACE(claimed);
+        Receive(DevServer::Wire::G2U_StageTrialInfo{.reward = {claimed}});
+        Panel()->SetData(DBConfig::Gacha::Get(7), 0);
+        Settle();
+        EXPECT_TRUE(Exists("Gacha/TrialNode/BtnTrial"));
+        EXPECT_EQ(Exists("Gacha/TrialNode/TrialReward"), claimed == 0);
+        if (claimed == 0) {
+            EXPECT_EQ(TextOf("Gacha/TrialNode/TrialReward/Num"), "x50");
+        }
+    }
+}
 
 TEST_F(GachaPanel, TenTicketsShowTheTenDrawAndFewerTheOneDraw)
 {

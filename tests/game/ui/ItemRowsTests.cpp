@@ -1,4 +1,5 @@
 #include "engine/scene/SceneObject.h"
+#include "engine/ui/controls/Button.h"
 #include "game/features/lobby/NetMail.h"
 #include "game/features/lobby/NetShop.h"
 #include "game/features/player/NetItem.h"
@@ -135,6 +136,13 @@ TEST_F(ItemRows, APackShowsItsFixedItemsThenAPlaceForEachChoiceStillToMake)
     EXPECT_TRUE(Exists("Pack/ItemList/#3/Add"));
     EXPECT_EQ(TextOf("Pack/BuyCount"), "") << "a pack without a limit counts nothing";
     EXPECT_FALSE(Exists("Pack/BtnGot"));
+    // Its choices not yet made, the buy button asks for them before anything is bought.
+    // Pressed through its button, since the bare fixture lays the list over it.
+    Get<Button>("Pack/BtnBuy")->onClick.Raise();
+    Settle();
+    EXPECT_TRUE(Exists("SelectRewardWindow"));
+    manager->Close(WindowIDsStatic::SelectRewardWindow());
+    Settle();
 
     // Pack 3 has two fixed items, each with its own count, and one choice; it may be had once.
     pack->SetData(DBConfig::OptionalItem::Get(3));

@@ -247,8 +247,9 @@ TEST_F(ResBuy, ProposesThePurchasesThatMakeUpTheShortfall)
         const char* price;
     };
     // Without a limit the count is still a count, and the price never goes below one purchase.
+    // A need of exactly two purchases' worth takes two, and one unit more than none takes a whole purchase.
     for (const Case& c : {Case{25, 5, 3, "90"}, Case{25, 2, 2, "60"}, Case{0, 5, 1, "30"}, Case{25, -1, 3, "90"},
-                          Case{0, -1, 1, "30"}}) {
+                          Case{0, -1, 1, "30"}, Case{20, 5, 2, "60"}, Case{1, 5, 1, "30"}}) {
         OpenFor(c.need, c.left);
         EXPECT_EQ(Dialog()->buyCount(), c.proposed) << c.need << " " << c.left;
         EXPECT_EQ(TextOf("ResBuyWindow/Cost/CostCount"), c.price) << c.need << " " << c.left;
@@ -289,8 +290,9 @@ TEST_F(ResBuy, TheButtonsAndTheTypedCountStayWithinThePurchasesLeft)
     const auto type = [](const char* text) {
         Node("ResBuyWindow/InputBuyItemCount")->GetComponent<Engine::InputField>()->SetText(text);
     };
-    for (const Step& s : {Step{"BtnAdd10", 11}, Step{"BtnSub10", 1}, Step{"BtnSub", 1}, Step{"BtnAdd10", 11},
-                          Step{"BtnAdd", 12}, Step{"BtnSub10", 2}, Step{"BtnMax", 15}, Step{"BtnAdd", 15}}) {
+    for (const Step& s :
+         {Step{"BtnAdd10", 11}, Step{"BtnSub10", 1}, Step{"BtnSub", 1}, Step{"BtnAdd10", 11}, Step{"BtnAdd", 12},
+          Step{"BtnSub10", 2}, Step{"BtnSub10", 1}, Step{"BtnMax", 15}, Step{"BtnAdd", 15}}) {
         Tap(std::string("ResBuyWindow/") + s.what);
         EXPECT_EQ(Dialog()->buyCount(), s.expected) << s.what;
         EXPECT_EQ(TextOf("ResBuyWindow/InputBuyItemCount"), std::to_string(s.expected)) << "the field shows the count";
