@@ -259,16 +259,17 @@ TEST_F(ResBuy, ProposesThePurchasesThatMakeUpTheShortfall)
 
 TEST_F(ResBuy, TheTipNamesThePurchasesProposedAndTheTapBuysThatMany)
 {
-    Receive(Wire::G2U_ItemList{.list = {{.cfgId = 202, .num = 1000}}});
     struct Case {
-        int32_t need, left;
+        int32_t need, left, held;
         std::string_view tip;
         int32_t sent;
     };
-    // 25 energy lacking is three purchases of 10, or the two that are left.
+    // 25 energy lacking is three purchases of 10, or the two that are left; with 5 held, the 20 lacking are two.
     for (const Case& c :
-         {Case{25, 5, "Buy 3 × Energy to have enough", 3}, Case{25, 2, "Buy 2 × Energy to have enough", 2}}) {
-        SCOPED_TRACE(c.left);
+         {Case{25, 5, 0, "Buy 3 × Energy to have enough", 3}, Case{25, 2, 0, "Buy 2 × Energy to have enough", 2},
+          Case{25, 5, 5, "Buy 2 × Energy to have enough", 2}}) {
+        SCOPED_TRACE(testing::Message() << c.left << " left, " << c.held << " held");
+        Receive(Wire::G2U_ItemList{.list = {{.cfgId = 202, .num = 1000}, {.cfgId = 102, .num = c.held}}});
         OpenFor(c.need, c.left);
         EXPECT_EQ(TextOf("ResBuyWindow/Tips"), c.tip);
         Tap("ResBuyWindow/BtnBuy");
