@@ -60,11 +60,13 @@ TEST(MoveWithParabolaSystem, SpeedIsUpdatedBeforeThePosition)
     Engine::EntityWorld world;
     MoveWithParabolaSystem& parabola = world.System<MoveWithParabolaSystem>();
     const Entity lobbed =
-        world.Create(Position2D({1, 1}), ParabolaComponent{.time = 1, .accZ = -10, .velocity = {0, 0, 5}, .pos = {}});
+        world.Create(Position2D({1, 1}), ParabolaComponent{.time = 1, .accZ = -10, .velocity = {3, -2, 5}, .pos = {}});
     world.Simulate(0.1F);
     parabola.Fly(Engine::Matrix4x4::Identity(), Engine::Matrix4x4::Identity());
     const ParabolaComponent arc = world.Get<ParabolaComponent>(lobbed);
     EXPECT_FLOAT_EQ(arc.velocity.z, 4);
+    EXPECT_FLOAT_EQ(arc.pos.x, 0.3F);
+    EXPECT_FLOAT_EQ(arc.pos.y, -0.2F);
     EXPECT_FLOAT_EQ(arc.pos.z, 0.4F);
     EXPECT_FLOAT_EQ(arc.time, 0.9F);
     const Position2D position = world.Get<Position2D>(lobbed);

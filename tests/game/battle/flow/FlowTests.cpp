@@ -89,6 +89,19 @@ TEST_F(FlowTest, RunsItsNodesInOrderOneTickAfterTheirImpulse)
     flow->Start();
     EXPECT_FALSE(flow->begun());
     EXPECT_TRUE(flow->nodesInChain().empty());
+
+    // Ended midway, while its second node runs, it updates none of its nodes again.
+    const NodeList again = Graph(kChain);
+    ProbeNode::trace.clear();
+    Run(again, 2);
+    EXPECT_EQ(ProbeNode::trace, "| i2 | u2 ");
+    flow->MarkDone();
+    ProbeNode::trace.clear();
+    for (int tick = 0; tick < 3; ++tick) {
+        flow->Tick(0.1f);
+    }
+    EXPECT_EQ(ProbeNode::trace, "");
+    EXPECT_FALSE(flow->tickDone()) << "nor says that its chain has run to its end";
 }
 
 TEST_F(FlowTest, IgnoresASecondStartAndReplaysItsChainOnARestart)
