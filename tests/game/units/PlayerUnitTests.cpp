@@ -635,6 +635,36 @@ TEST_F(SampleHero, EachDuelBringsItsOwnRivalAndLeavesNoneForTheNextBattle)
     }
 }
 
+TEST_F(SampleHero, TheAirStrikesPlaneCrossesTheHeroAndIsHiddenOnceItHasFlownOrHasNoHeroToCross)
+{
+    // It comes from 16 units off, straight over the hero, and flies 48 in four seconds.
+    const Ref<BattleScene> scene = BattleScene::Create();
+    BattleSceneTestAccess::MakeUnits(*scene);
+    const Shared<PlayerUnit> hero = scene->SpawnRootPlayer(101, Vector2(1, 2), UnitCampType::player).As<PlayerUnit>();
+    ASSERT_TRUE(hero);
+    BattleSceneTestAccess::SetHero(*scene, hero);
+    scene->ShowAirPlane();
+    const Ref<Transform> plane = scene->transform()->Find("AirPlane");
+    ASSERT_TRUE(plane);
+    EXPECT_TRUE(plane->sceneObject()->activeSelf());
+    const auto fromHero = [&] {
+        const Vector3 at = plane->position();
+        return Engine::Distance(Vector2(at.x, at.y), Vector2(1, 2));
+    };
+    EXPECT_NEAR(fromHero(), 16, 1e-3);
+    RunSeconds(4.1);
+    EXPECT_FALSE(plane->sceneObject()->activeSelf());
+    EXPECT_NEAR(fromHero(), 32, 1e-3) << "beyond the hero, on the other side";
+
+    // Called again mid-flight once the hero has gone, it is taken away and does not come.
+    scene->ShowAirPlane();
+    RunSeconds(1);
+    ASSERT_TRUE(plane->sceneObject()->activeSelf());
+    BattleSceneTestAccess::SetHero(*scene, nullptr);
+    scene->ShowAirPlane();
+    EXPECT_FALSE(plane->sceneObject()->activeSelf());
+}
+
 TEST_F(SampleHero, BringsAFollowerThatNeitherCollidesNorIsHit)
 {
     const auto hero = MakeShared<PlayerUnit>();
