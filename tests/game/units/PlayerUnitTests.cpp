@@ -643,9 +643,12 @@ TEST_F(SampleHero, TheAirStrikesPlaneCrossesTheHeroAndIsHiddenOnceItHasFlownOrHa
     const Shared<PlayerUnit> hero = scene->SpawnRootPlayer(101, Vector2(1, 2), UnitCampType::player).As<PlayerUnit>();
     ASSERT_TRUE(hero);
     BattleSceneTestAccess::SetHero(*scene, hero);
-    scene->ShowAirPlane();
+    // Made ahead, as a battle with air strikes among its pick-ups makes it, it waits out of sight.
+    scene->PrepareAirPlane();
     const Ref<Transform> plane = scene->transform()->Find("AirPlane");
     ASSERT_TRUE(plane);
+    EXPECT_FALSE(plane->sceneObject()->activeSelf());
+    scene->ShowAirPlane();
     EXPECT_TRUE(plane->sceneObject()->activeSelf());
     const auto fromHero = [&] {
         const Vector3 at = plane->position();

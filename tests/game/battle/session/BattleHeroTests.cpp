@@ -75,6 +75,12 @@ protected:
     Shared<PlayerUnit> hero;
 };
 
+TEST_F(BattleHeroTest, ABattleWithoutItsTimeLineScoresNothing)
+{
+    EXPECT_EQ(scene->monsterScore(), 0);
+    EXPECT_EQ(scene->gameScore(), 0);
+}
+
 TEST_F(BattleHeroTest, AHeroStruckDownIsProtectedForASecondAndTheNextTouchDoesNoHarm)
 {
     PhysicsEventManager events(world);
