@@ -208,6 +208,21 @@ TEST_F(SignInWindows, SevenDaysFillTheBarUpToTheThirdBox)
     EXPECT_FALSE(Exists(At("TotalSignIn/Total3/light")));
 }
 
+TEST_F(SignInWindows, ALoopOfFewerBoxesFillsItsOwnAndLeavesTheRestEmpty)
+{
+    RestartWith({}, {{"SigninTotal", "id,index,days\n10011,1,2\n10012,2,5\n10013,3,10\n"}});
+    Connect();
+    NetSignIn::Create();
+    Receive(Wire::G2U_SignInInfo{.daySignIn = true, .totalSignin = 7, .totalLoop = 1});
+    Open(WindowIDsStatic::SignInWindow());
+    RunSeconds(0.3);
+    const float fills[] = {1, 1, 0.4F, 0, 0};
+    for (int32_t box = 1; box <= 5; ++box) {
+        EXPECT_FLOAT_EQ(Fill(box), fills[box - 1]) << box;
+    }
+    EXPECT_TRUE(log.errors().empty()) << "a box the loop lacks is no fault";
+}
+
 TEST_F(SignInWindows, FillAPartOfTheBarBetweenItsTwoBoxes)
 {
     const struct {
