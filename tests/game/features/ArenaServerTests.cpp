@@ -16,6 +16,7 @@
 #include "game/net/GameTime.h"
 #include "game/net/NetMessageReg.h"
 #include "game/net/Send.h"
+#include "game/net/WindowNames.h"
 #include "game/signals/ArenaSignals.h"
 #include "game/signals/Sig.h"
 #include "game/tables/system/Language.h"
@@ -24,6 +25,7 @@
 #include "support/game/Tables.h"
 
 #include <fmt/format.h>
+#include <gmock/gmock.h>
 
 #include <algorithm>
 #include <array>
@@ -311,6 +313,37 @@ TEST_F(ArenaServer, BoughtFightsArePricedByHowManyWereBoughtAndEndAtTheDaysLimit
     }
     EXPECT_EQ(Fight(800), kTips[2]) << "five bought is the day's limit";
     EXPECT_EQ(diamonds(), held);
+    log.Take(BattleCache::kNoUserLine);
+}
+
+// A bought fight's price and its end told again after its answer was lost are the arena's changes of the bag, which the
+// arena's result window shows: none opens the window of gains.
+TEST_F(ArenaServer, EveryChangeOfTheBagThatABoughtFightMakesIsTheArenas)
+{
+    using Reason = Testing::ChangeReasons::Reason;
+    GiveDiamonds(20);
+    for (int32_t fight = 0; fight < 5; ++fight) {
+        ASSERT_EQ(Fight(1000 - fight), "");
+    }
+    Testing::ChangeReasons reasons;
+    auto rival = Engine::MakeShared<Msg::ArenaRivalInfo>();
+    rival->m_topInfo = NetArena::CreateRobotRankInfo(1, 900);
+    arena().ReqArenaChallengeBegin(rival);
+    Exchange();
+    EXPECT_EQ(diamonds(), 0) << "the first fight bought";
+    EXPECT_EQ(reasons.Take(), std::vector{Reason::Arena});
+    arena().ReqArenaChallengeEnd(static_cast<int32_t>(Msg::BattleOutcome::Win));
+    LoseAnswersAndResume();
+    // The resume tells the whole bag again, as every feature's gains since the cut; the end asked again is the arena's.
+    reasons.Take();
+    windows().opened.clear();
+    // Sent as it stands: the manager waits for the lost answer still.
+    Send<Msg::U2G_ArenaChallengeEnd>({.result = Msg::BattleOutcome::Win});
+    Exchange();
+    const std::vector<Reason> heard = reasons.Take();
+    EXPECT_GE(heard.size(), 1U) << "the retold end";
+    EXPECT_THAT(heard, testing::Each(testing::AnyOf(Reason::Arena, Reason::LevelUp)));
+    EXPECT_THAT(windows().opened, testing::Not(testing::Contains(WindowNames::GetItemWindow)));
     log.Take(BattleCache::kNoUserLine);
 }
 
