@@ -13,6 +13,7 @@
 #include "game/messages/BossRushMessages.h"
 #include "game/messages/ItemMessages.h"
 #include "game/net/NetMessageReg.h"
+#include "game/net/WindowNames.h"
 #include "support/game/Tables.h"
 
 #include <gmock/gmock.h>
@@ -202,6 +203,33 @@ TEST_F(BossRushServerTest, ABoughtAttemptWhoseFightTheGameLostIsFoughtAgainWitho
     EXPECT_THAT(replies, ElementsAre(Reply{"begin", 1, 0}, Reply{"end", 1, 1}));
     EXPECT_EQ(diamonds - Held(kDiamonds), 100) << "paid once";
     EXPECT_EQ(Boss(1).m_count, 4);
+}
+
+// A bought attempt's price and a fight's end told again after its answer was lost are the boss rush's changes of the
+// bag, which its own result shows: none opens the window of gains.
+TEST_F(BossRushServerTest, EveryChangeOfTheBagThatABoughtFightMakesIsTheBossRushs)
+{
+    using Reason = Testing::ChangeReasons::Reason;
+    OnServer([](DevServer::Player& server) { DevServer::Give(server, {{kDiamonds, 50}}, DevServer::kNoItemReason); });
+    Fight(1, 1000);
+    Fight(1, 1000);
+    const int32_t diamonds = Held(kDiamonds);
+    Testing::ChangeReasons reasons;
+    Begin(1);
+    EXPECT_EQ(diamonds - Held(kDiamonds), 50) << "the first attempt bought";
+    EXPECT_EQ(reasons.Take(), std::vector{Reason::BossRushChallenge});
+    rush().curChallengeBosType = 1;
+    BattleResult::Lobby()->record = BattleResult::Record{.heroSkillHurt = 1000};
+    rush().RequestBossRushStageChallengeEnd(1, 60, 1);
+    LoseAnswersAndResume();
+    // The resume tells the whole bag again, as every feature's gains since the cut; the end asked again is the rush's.
+    reasons.Take();
+    windows().opened.clear();
+    End(1, 1000);
+    const std::vector<Reason> heard = reasons.Take();
+    EXPECT_GE(heard.size(), 1U) << "the retold end";
+    EXPECT_THAT(heard, testing::Each(testing::AnyOf(Reason::BossRushChallenge, Reason::LevelUp)));
+    EXPECT_THAT(windows().opened, Not(Contains(WindowNames::GetItemWindow)));
 }
 
 TEST_F(BossRushServerTest, ABossIsFoughtOnlyInItsHoursAndAPartnerOnceADay)
