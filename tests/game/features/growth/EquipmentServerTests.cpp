@@ -13,6 +13,8 @@
 #include "game/tables/system/Language.h"
 #include "support/game/Tables.h"
 
+#include <gmock/gmock.h>
+
 #include <functional>
 #include <string_view>
 #include <utility>
@@ -550,6 +552,55 @@ TEST_F(EquipmentMixTest, AMergeWhoseAnswerWasLostIsToldAgainAfterTheResumeAndMer
     EXPECT_EQ(PiecesOf(kLongbow).size(), 2U);
     LogIn();
     EXPECT_EQ(PiecesOf(kLongbow).size(), 2U);
+}
+
+// A merge and a quick merge, each also told again after its answer was lost, change the bag under their own reasons,
+// which hold the merge's tips back until its effect has played.
+TEST_F(EquipmentMixTest, EveryChangeOfTheBagThatAMergeMakesIsTheMerges)
+{
+    using Reason = ChangeReasons::Reason;
+    const auto threeBowsMore = [this] {
+        OnServer([](DevServer::Player& player) {
+            for (int copy = 0; copy < 3; ++copy) {
+                DevServer::AddEquip(player, kBow, 1);
+            }
+        });
+        LogIn();
+    };
+    const auto expectOnly = [](const std::vector<Reason>& heard, Reason reason) {
+        EXPECT_GE(heard.size(), 1U);
+        EXPECT_THAT(heard, testing::Each(reason));
+    };
+    ChangeReasons reasons;
+    Mix(kBow, kBowPiece, {7, 8});
+    expectOnly(reasons.Take(), Reason::EquipMix);
+
+    threeBowsMore();
+    std::vector<int64_t> bows = PiecesOf(kBow);
+    ASSERT_EQ(bows.size(), 3U);
+    reasons.Take();
+    bag().RequestMixEquip(kBow, bows[0], OrvenKit::List<int64_t>{bows[1], bows[2]});
+    LoseAnswersAndResume();
+    // The resume tells the whole bag again; the merge asked again is told as merged.
+    reasons.Take();
+    Mix(kBow, bows[0], {bows[1], bows[2]});
+    expectOnly(reasons.Take(), Reason::EquipMix);
+
+    threeBowsMore();
+    reasons.Take();
+    bag().RequestQuickMix();
+    Exchange();
+    expectOnly(reasons.Take(), Reason::QuickEquipMix);
+
+    threeBowsMore();
+    reasons.Take();
+    bag().RequestQuickMix();
+    LoseAnswersAndResume();
+    reasons.Take();
+    bag().RequestQuickMix();
+    Exchange();
+    expectOnly(reasons.Take(), Reason::QuickEquipMix);
+    EXPECT_EQ(PiecesOf(kLongbow).size(), 4U);
 }
 
 TEST_F(EquipmentMixTest, AMergeThatBreaksItsRecipeIsRefusedAndTakesNothing)
