@@ -744,6 +744,36 @@ TEST_F(ArenaPartners, EachDefencePlaceSavesItsOwnChoiceAndKeepsTheOthers)
     }
 }
 
+TEST_F(ArenaPartners, ARefusedDefenceSaysItWasNotSavedAndStandsTheOldLineUp)
+{
+    Wire::G2U_RoleLeaderInfo leaders{.leaderLv = 1, .setLeaderId = 1};
+    leaders.list.push_back({.cfgId = 1});
+    leaders.list.push_back({.cfgId = 3});
+    Receive(leaders);
+    struct Case {
+        int8_t result;
+        std::string_view standing;
+        bool tipped;
+    };
+    // The wizard (1) stands; the ranger (3) is asked for, and the answer carries him either way.
+    for (const Case c : {Case{-1, "wizard", true}, Case{-3, "wizard", true}, Case{0, "ranger", false}}) {
+        SCOPED_TRACE(c.result);
+        Receive(Wire::G2U_ArenaDefendInfo{.info = {.roleLeader = 1, .support = 1}});
+        Open(WindowIDsStatic::ArenaDefendSettingWindow());
+        Receive(Wire::G2U_ArenaSetInfoSet{.result = c.result, .info = {.roleLeader = 3, .support = 1}});
+        Settle();
+        EXPECT_EQ(log.Take("[Tips]: The defence could not be saved"), c.tipped ? 1 : 0);
+        EXPECT_EQ(log.Take(fmt::format(fmt::runtime(NetArena::kDefenceRefusedLine), int32_t{c.result})),
+                  c.tipped ? 1 : 0);
+        const Ref<Transform> body = Node("ArenaDefendSettingWindow/Master/Body");
+        ASSERT_EQ(body->childCount(), 1);
+        EXPECT_EQ(SpriteOf("ArenaDefendSettingWindow/Master/Body/" + body->child(0)->sceneObject()->name() + "/Body"),
+                  c.standing);
+        manager->Close(WindowIDsStatic::ArenaDefendSettingWindow());
+        Settle();
+    }
+}
+
 TEST_F(ArenaPartners, APetNotOwnedIsShownLockedInTheDefenceAndNotSaved)
 {
     Receive(Wire::G2U_PetInfo{.info = {{.cfgId = 1, .lv = 6, .breakLv = 1}}});

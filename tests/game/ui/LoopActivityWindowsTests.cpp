@@ -1,3 +1,4 @@
+#include "devserver/wire/GachaWire.h"
 #include "devserver/wire/ItemWire.h"
 #include "devserver/wire/LoopActivityWire.h"
 #include "devserver/wire/PushGiftWire.h"
@@ -196,6 +197,66 @@ TEST_F(LoopActivityWindows, TheBoardShowsTheKeysHeldTheTimeLeftAndWithoutTheBigP
     Tap(kPages + "ActivityBox/BtnSelectReward");
     EXPECT_EQ(TextOf("ActivityBoxSelectRevardWindow/Ribbon/Title"), "The levels' rewards");
     EXPECT_FALSE(Exists("ActivityBoxSelectRevardWindow/BtnGet")) << "nothing to choose before the big prize";
+}
+
+TEST_F(LoopActivityWindows, ARefusedLanternSaysWhyAndStaysUnlitAndARefusedRewardKeepsTheChoiceOpen)
+{
+    StartRound();
+    Receive(Wire::G2U_LoopActivityBoxInfo{.level = 1, .box = {{.pos = 4, .index = 2}}});
+    OpenTab(1);
+    const std::string board = kPages + "ActivityBox/BoxRewardList/";
+    struct Case {
+        int8_t result;
+        std::string_view tip;
+    };
+    for (const Case c : {Case{-1, "That lantern is not in the festival"}, Case{-5, "That lantern is lit already"},
+                         Case{-9, "Not enough lantern keys"}}) {
+        SCOPED_TRACE(c.tip);
+        Tap(board + "#2");
+        ASSERT_EQ(TakeSent<Wire::U2G_LoopActivityBoxOpen>().size(), 1U);
+        Receive(Wire::G2U_LoopActivityBoxOpenResult{.cfgId = 1, .pos = 1, .index = 0, .result = c.result});
+        Settle();
+        EXPECT_EQ(log.Take(fmt::format("[Tips]: {}", c.tip)), 1);
+        EXPECT_TRUE(Exists(board + "#2/BoxBg")) << "still closed";
+        EXPECT_FALSE(Exists("ActivityBigRewardTipsWindow"));
+    }
+
+    Tap(board + "#2");
+    Receive(Wire::G2U_LoopActivityBoxOpenResult{.cfgId = 1, .pos = 1, .index = 0, .result = 1});
+    Settle();
+    Tap("ActivityBigRewardTipsWindow/BtnClose");
+    Tap(kPages + "ActivityBox/BtnSelectReward");
+    Tap("ActivityBoxSelectRevardWindow/RewardList/#2");
+    for (const Case c : {Case{-2, "The festival has moved on"}, Case{-6, "The bag is full"},
+                         Case{-11, "The reward cannot be claimed now"}}) {
+        SCOPED_TRACE(c.tip);
+        Tap("ActivityBoxSelectRevardWindow/BtnGet");
+        ASSERT_EQ(TakeSent<Wire::U2G_LoopActivityBoxReward>().size(), 1U);
+        Receive(Wire::G2U_LoopActivityBoxRewardResult{.cfgId = 1, .index = 1, .result = c.result});
+        Settle();
+        EXPECT_EQ(log.Take(fmt::format("[Tips]: {}", c.tip)), 1);
+        EXPECT_TRUE(Exists("ActivityBoxSelectRevardWindow/RewardList/#2/select")) << "the choice stays to try again";
+        EXPECT_EQ(TextOf(kPages + "ActivityBox/Layer"), "Level 1");
+    }
+}
+
+TEST_F(LoopActivityWindows, ADrawNotPaidForSaysWhatIsShortAndOpensTheFestivalsShopOverTheDrawsUntilItsBack)
+{
+    StartRound();
+    OpenTab(5);
+    const std::string draws = kPages + "ActivityGacha/";
+    const std::string shop = draws + "EmbeddedShop/ActivityShop";
+    ASSERT_TRUE(Exists(draws + "Gachas/#1/Panel/BtnBuyTen"));
+    EXPECT_FALSE(Exists(shop));
+    Tap(draws + "Gachas/#1/Panel/BtnBuyTen");
+    EXPECT_EQ(log.Take("[Tips]: Not enough Festival token"), 1);
+    EXPECT_TRUE(TakeSent<Wire::U2G_GachaLottery>().empty());
+    EXPECT_TRUE(Exists(shop + "/ShopgoodsList/#1")) << "the festival's goods, over the draws";
+    EXPECT_TRUE(Exists(shop + "/Back"));
+    EXPECT_TRUE(Exists(draws + "Gachas/#1")) << "the draws stay beneath";
+    Tap(shop + "/Back/BtnBack");
+    EXPECT_FALSE(Exists(shop));
+    EXPECT_TRUE(Exists(draws + "Gachas/#1/Panel/BtnBuyTen"));
 }
 
 TEST_F(LoopActivityWindows, TasksToClaimComeFirstAndShowTheirTargetOnceReached)
