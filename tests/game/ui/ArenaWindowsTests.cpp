@@ -1,6 +1,7 @@
 #include "devserver/wire/ArenaWire.h"
 #include "devserver/wire/ItemWire.h"
 #include "devserver/wire/RoleWire.h"
+#include "engine/animation/Sequencer.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
 #include "engine/ui/controls/Button.h"
@@ -61,6 +62,8 @@ protected:
         Receive(page);
     }
     static bool IsInteractable(std::string_view path) { return Node(path)->GetComponent<Button>()->interactable(); }
+    /// Whether the button's effect plays: the fight's during the settlement, the refresh's during its cool-down.
+    bool Plays(std::string_view path) { return Get<Engine::Sequencer>(path)->enabled(); }
 };
 
 TEST_F(ArenaWindows, TheHubShowsTheFirstPageAndTheOwnRankCappedAtTheLadder)
@@ -107,12 +110,14 @@ TEST_F(ArenaWindows, TheSettlementLocksTheFightAndCountsDownToItsEnd)
     Open(WindowIDsStatic::ArenaMainWindow());
     EXPECT_EQ(TextOf("ArenaMainWindow/BtnFightText"), "Settling 50s");
     EXPECT_FALSE(IsInteractable("ArenaMainWindow/BtnFight"));
+    EXPECT_TRUE(Plays("ArenaMainWindow/BtnFight/Pulse"));
     RunSeconds(1.05);
     EXPECT_EQ(TextOf("ArenaMainWindow/BtnFightText"), "Settling 49s");
     TakeSent<Wire::U2G_ArenaBaseInfo>();
     RunSeconds(49);
     EXPECT_EQ(TextOf("ArenaMainWindow/BtnFightText"), "Fight");
     EXPECT_TRUE(IsInteractable("ArenaMainWindow/BtnFight"));
+    EXPECT_FALSE(Plays("ArenaMainWindow/BtnFight/Pulse"));
     EXPECT_EQ(TakeSent<Wire::U2G_ArenaBaseInfo>().size(), 1U) << "the new day's fights are asked for";
 }
 
@@ -123,11 +128,13 @@ TEST_F(ArenaWindows, TheTurnOfTheDayStartsTheSettlementInAnOpenHub)
     Base(5, 0);
     Open(WindowIDsStatic::ArenaMainWindow());
     EXPECT_EQ(TextOf("ArenaMainWindow/BtnFightText"), "Fight") << "the day's last second is no settlement";
+    EXPECT_FALSE(Plays("ArenaMainWindow/BtnFight/Pulse"));
     // The server's clock, as a heartbeat brings it, reaches midnight.
     GameTime::SetServerTime(kNextMidnight);
     Settle();
     EXPECT_EQ(TextOf("ArenaMainWindow/BtnFightText"), "Settling 5m 0s");
     EXPECT_FALSE(IsInteractable("ArenaMainWindow/BtnFight"));
+    EXPECT_TRUE(Plays("ArenaMainWindow/BtnFight/Pulse"));
     RunSeconds(1.05);
     EXPECT_EQ(TextOf("ArenaMainWindow/BtnFightText"), "Settling 4m 59s");
 }
@@ -210,6 +217,7 @@ TEST_F(ArenaWindows, TheRefreshCoolsDownOnlyForARequestThatWasSent)
     Tap("ArenaFightWindow/BtnRefresh");
     EXPECT_EQ(TakeSent<Wire::U2G_ArenaSelectRival>().size(), 1U);
     EXPECT_FALSE(IsInteractable("ArenaFightWindow/BtnRefresh"));
+    EXPECT_TRUE(Plays("ArenaFightWindow/BtnRefresh/Spin"));
     EXPECT_EQ(NetArena::sharedInstance().refreshTime, 5);
     EXPECT_EQ(TextOf("ArenaFightWindow/BtnRefreshText"), "5s");
     RunSeconds(1.05);
@@ -232,8 +240,10 @@ TEST_F(ArenaWindows, TheRefreshCoolsDownOnlyForARequestThatWasSent)
     Open(WindowIDsStatic::ArenaFightWindow());
     RunSeconds(left - 1 - 0.35);
     EXPECT_FALSE(IsInteractable("ArenaFightWindow/BtnRefresh"));
+    EXPECT_TRUE(Plays("ArenaFightWindow/BtnRefresh/Spin")) << "counting on from where it stood";
     RunSeconds(1);
     EXPECT_TRUE(IsInteractable("ArenaFightWindow/BtnRefresh"));
+    EXPECT_FALSE(Plays("ArenaFightWindow/BtnRefresh/Spin"));
     EXPECT_EQ(TextOf("ArenaFightWindow/BtnRefreshText"), "Refresh");
     EXPECT_EQ(NetArena::sharedInstance().refreshTime, 0);
 }

@@ -251,7 +251,7 @@ TEST_F(LoopActivityWindows, ADrawNotPaidForSaysWhatIsShortAndOpensTheFestivalsSh
     Tap(draws + "Gachas/#1/Panel/BtnBuyTen");
     EXPECT_EQ(log.Take("[Tips]: Not enough Festival token"), 1);
     EXPECT_TRUE(TakeSent<Wire::U2G_GachaLottery>().empty());
-    EXPECT_TRUE(Exists(shop + "/ShopgoodsList/#1")) << "the festival's goods, over the draws";
+    EXPECT_EQ(TextOf(shop + "/ShopgoodsList/#1/TxtDes"), "Pouch of tokens") << "the festival's goods, over the draws";
     EXPECT_TRUE(Exists(shop + "/Back"));
     EXPECT_TRUE(Exists(draws + "Gachas/#1")) << "the draws stay beneath";
     Tap(shop + "/Back/BtnBack");
