@@ -136,6 +136,7 @@ TEST_F(SkillsTest, SixSkillsFillTheMainSlotsAndExtraSkillsTakeNone)
     EXPECT_TRUE(unit->AddSkill(48, SkillUseType::Passive, 1, false)) << "rogue type 3";
     EXPECT_TRUE(unit->AddSkill(47, SkillUseType::PetPassive, 1, false)) << "a pet's takes no main slot";
     EXPECT_EQ(unit->CountMainSlotSkills(-1), 12);
+    EXPECT_EQ(Groups(unit->GetSkillList(SkillUseType::Passive)), (std::vector<int32_t>{41, 42, 43, 44, 45, 46}));
     EXPECT_EQ(Groups(unit->GetExtPassive()), (std::vector<int32_t>{48, 47}));
     EXPECT_EQ(unit->GetSkillList(-1).Count(), 9 + 8);
 }

@@ -198,6 +198,25 @@ TEST_F(CharacterUnitTest, MovingTurnsTheBodyAndStandingStillStopsOnce)
     EXPECT_EQ(unit->starts, 2);
 }
 
+TEST_F(CharacterUnitTest, TheBodyFacesLeftOnlyWhileItsWayLeadsLeftAndKeepsItsFacingWithoutAWay)
+{
+    // A body of x scale 2 that faced left before each way; straight up or down is not to the left.
+    const auto unit = Make(2);
+    struct Case {
+        Vector2 dir;
+        float body;
+        float slots;
+    };
+    for (const Case& c : {Case{{-1, 0}, -2, -1}, Case{{0, 1}, 2, 1}, Case{{0, -1}, 2, 1}, Case{{-0.01F, 1}, -2, -1},
+                          Case{{0.01F, -1}, 2, 1}, Case{{1e-6F, 0}, -2, -1}}) {
+        SCOPED_TRACE(fmt::format("{} {}", c.dir.x, c.dir.y));
+        unit->FaceToDir({-1, 0});
+        unit->FaceToDir(c.dir);
+        EXPECT_EQ(unit->body()->localScale().x, c.body);
+        EXPECT_EQ(unit->slotRoot()->localScale().x, c.slots);
+    }
+}
+
 TEST_F(CharacterUnitTest, SettingAPositionSnapsOnceOrEndsTheInterpolation)
 {
     const auto unit = Make();

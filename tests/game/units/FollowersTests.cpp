@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <iterator>
 
 namespace TansyGame {
 namespace {
@@ -221,6 +222,49 @@ TEST_F(FollowersTest, TheUnitBehindMovesOnceTheTrackIsLongerThanTheFollowDistanc
     EXPECT_TRUE(leader->CheckAndGetMovePos({-1, 0}, to));
     EXPECT_EQ(to, Vector2(0, 0)) << "the oldest point";
     EXPECT_NEAR(leader->moveDistance(), 0.1F, 1e-5F) << "less the step from the follower to it";
+}
+
+TEST_F(FollowersTest, AChainMemberWalksTheTrackAheadAPointAStepAndStopsAtTheFollowDistance)
+{
+    // One unit behind its leader, on a track of 16 points of 1/16 unit; the leader walks 0.1 a step for three steps.
+    const Shared<CharacterUnit> first = leader->AddFollowCharacter(301, false);
+    ASSERT_TRUE(first);
+    const auto at = [&] { return world.Get<Position2D>(first->positionEntity()); };
+    struct Step {
+        bool leaderWalks;
+        float x;
+    };
+    // A track of 1 is not longer than the follow distance and its step; once it is, the member takes a point each
+    // step, also after the leader stops, until what is left of the track is no longer than the follow distance.
+    const Step steps[] = {{false, -1},
+                          {true, -1 + 1 / 16.0F},
+                          {true, -1 + 2 / 16.0F},
+                          {true, -1 + 3 / 16.0F},
+                          {false, -1 + 4 / 16.0F},
+                          {false, -1 + 5 / 16.0F},
+                          {false, -1 + 5 / 16.0F},
+                          {false, -1 + 5 / 16.0F}};
+    float x = 0;
+    for (size_t i = 0; i < std::size(steps); ++i) {
+        SCOPED_TRACE(i);
+        const float before = at().Value.x;
+        if (steps[i].leaderWalks) {
+            x += 0.1F;
+            world.Edit<PhysicsVelocity>(leader->entity()).Linear = {1, 0};
+            world.Edit<Position2D>(leader->entity()).Value = {x, 0};
+        } else {
+            world.Edit<PhysicsVelocity>(leader->entity()).Linear = {};
+        }
+        leader->UpdatePosition({x, 0, 0}, {}, false);
+        leader->FixedUpdate();
+        first->FixedUpdate();
+        EXPECT_NEAR(at().Value.x, steps[i].x, 1e-5F);
+        EXPECT_EQ(at().Value.y, 0);
+        if (at().Value.x != before) {
+            EXPECT_EQ(at().InterpolateType, Position2D::kInterpolated) << "it walks there, from where it was";
+            EXPECT_NEAR(at().LastValue.x, before, 1e-5F);
+        }
+    }
 }
 
 TEST_F(FollowersTest, AFollowersSkillBringsItsFollowerWhoCastsItAloneWithTheLeadersStrengthAndGoesWithIt)
