@@ -257,6 +257,15 @@ TEST_F(EffectKindsTest, EachKindChangesWhatItNamesByItsCountAndItsEndTakesBackOn
                              w.Get<PhysicsMass>(e).InverseMass;
                   },
                   110, 0.5f},
+             // A facing locked by its own rule keeps its bits; the monster is still stopped and pinned.
+             Case{"frozen with its facing locked", 20, 1, false,
+                  [](Engine::EntityWorld& w, Entity e) {
+                      const bool facing = w.Get<FaceDirComponent>(e).CheckLockState(FaceDirComponent::LockByIce);
+                      return (facing ? 100.0f : 0.0f) + (w.Get<StopMoveComponent>(e).value ? 10.0f : 0.0f) +
+                             w.Get<PhysicsMass>(e).InverseMass;
+                  },
+                  10, 0.5f,
+                  [this](Entity e) { world.Edit<FaceDirComponent>(e).SetLockState(FaceDirComponent::Lock, true); }},
              // The hero, stopped as it casts, is no monster to freeze.
              Case{"the hero, which freezing leaves alone", 20, 1, true,
                   [](Engine::EntityWorld& w, Entity e) { return w.Get<StopMoveComponent>(e).value ? 1.0f : 0.0f; }, 0,

@@ -8,6 +8,7 @@
 #include "support/game/Tables.h"
 #include "support/kit/KitTest.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <numbers>
@@ -27,7 +28,8 @@ using Rook::Fix2D::Position2D;
 // three of 11 at the nearest enemy, repeating it; 12 the same without the repeat; 13 emits three of 11 on a circle,
 // 0.2 s apart, on each of its ticks; 14 splits into one of 11 at an enemy within 8.5 units drawn at random, those
 // within 2.5 first. 15 splits into one of 11 straight ahead, 16 into three at points 1 to 3 units away, and 17 into
-// none ahead, having a count of none.
+// none ahead, having a count of none. 18 splits into one of 19 straight ahead, which flies 7 units at 3 a second,
+// hurts for 2 every 0.5 s and bursts 2.5 units wide.
 const Testing::InlineTables kTables{
     {"SkillMissile",
      "id,missile_res,missile_scale,missile_speed,missile_long,missile_tick,explode_range,damage,damage_pre,missile_"
@@ -43,6 +45,8 @@ const Testing::InlineTables kTables{
      "15,m,100,600,500,0,0,10000,0,1,0,0,1,0,0,0,0,,11,1,3,0,0,,0\n"
      "16,m,100,600,500,0,0,10000,0,1,0,0,1,0,0,0,0,,11,1,3,0,3,300 100,0\n"
      "17,m,100,600,500,0,0,10000,0,1,0,0,1,0,0,0,0,,11,1,0,0,0,,0\n"
+     "18,m,100,600,500,0,0,10000,0,1,0,0,1,0,0,0,0,,19,1,1,0,0,,0\n"
+     "19,s,100,300,700,500,250,20000,0,1,0,6,1,0,0,0,0,,0,0,0,0,0,,0\n"
      "11,s,100,900,500,0,0,5000,0,1,0,0,1,0,0,0,0,,0,0,0,0,0,,0"},
 };
 
@@ -243,6 +247,22 @@ TEST_F(MissileSpawning, SubMissilesAimAheadOrAtPointsOfTheirRingByTheirTargetKin
     }
     EXPECT_EQ(MissileUtility::FindTargets(Entity::Null, 17, {2, 1}, {0, 1}, UnitCampType::player).Count(), 0)
         << "a count of none";
+}
+
+TEST_F(MissileSpawning, ASubMissileOfAnotherKindFliesHurtsAndBurstsByItsOwnRowForItsParentsSkill)
+{
+    const Entity parent = MissileUtility::SpawnLinnerMissile(Params(18), {}, {1, 0}, Entity::Null);
+    MissileUtility::OnMissileDead(18, parent, {1, 0}, {1, 0});
+    const auto sub = std::find_if(made.begin(), made.end(), [](const Made& m) { return m.missileId == 19; });
+    ASSERT_NE(sub, made.end());
+    EXPECT_EQ(world.Get<BulletComponent>(sub->entity).lifeDistance, 7);
+    EXPECT_EQ(world.Get<DamageCoolDownComponent>(sub->entity).coolInterval, 0.5f);
+    EXPECT_EQ(world.Get<DamageWhenDeadComponent>(sub->entity).range, 2.5f);
+    EXPECT_EQ(world.Get<DamageWhenDeadComponent>(sub->entity).damage, 2);
+    const SkillComponent skill = world.Get<SkillComponent>(sub->entity);
+    EXPECT_EQ(skill.hurt, 2);
+    EXPECT_EQ(skill.skillId, 7);
+    EXPECT_EQ(skill.hostEntity, host);
 }
 
 TEST_F(MissileSpawning, DelayedSubMissilesFollowTheirParentAndEndWithTheBattle)

@@ -441,5 +441,48 @@ TEST_F(Passives, ARowsOwnBuffsGoToTheOwnerOnActivationAndToTheTargetOnAHit)
     EXPECT_EQ(on(unit->entity()), 1) << "nothing more for the owner";
 }
 
+TEST_F(Passives, APassiveIsAtItsLastLevelOnItsLastRowAndAtOnceAsTheProductOfAMix)
+{
+    const Shared<ISkill> two = Add(40);
+    ASSERT_TRUE(two);
+    EXPECT_FALSE(two->IsMaxLevel());
+    two->LevelUp();
+    EXPECT_TRUE(two->IsMaxLevel());
+    EXPECT_TRUE(Add(47)->IsMaxLevel()) << "a group of one level";
+    unit->DelSkill(40, true);
+
+    // Group 40 made by a mix: no level of it is offered again, not even its first.
+    Testing::InlineTables tables = kTables;
+    tables["SkillMix"] = "id,mix_skill_id\n1,40";
+    Testing::LoadTables(tables);
+    EXPECT_TRUE(Add(40)->IsMaxLevel());
+}
+
+TEST_F(Passives, ARowsOwnEffectsGoToTheOwnerOnActivationAndToTheTargetOnAHit)
+{
+    // 89 and 90 are 76 and 77 with effect 9, which gives buff 5, in the place of the buff.
+    Testing::InlineTables tables = kTables;
+    tables["SkillPassive"] = "id,group_id,lv,next_id,times,cd,pro,trigger_cond,trigger_value,action_type,effect_timing,"
+                             "add_effect_and\n"
+                             "8901,89,1,0,-1,0,10000,12,,0,1,9 0 10000\n9001,90,1,0,-1,0,10000,1,0 1 4,0,2,9 1 10000";
+    tables["SkillEffect"] = "id,target_type,type,value_1\n9,1,1,5";
+    Testing::LoadTables(tables);
+    const Entity player = world.Create(PlayerAuth{});
+    const auto on = [&](Entity entity) { return BuffUtility::GetCountBuff(entity, 5); };
+    Add(89);
+    BattleEvents::onSkillHitTarget.Raise(701, Entity{}, unit->entity(), player);
+    EXPECT_EQ(on(unit->entity()) + on(player), 0) << "it waits for its own trigger";
+    BattleEvents::onPlayerStartMove.Raise();
+    EXPECT_EQ(on(unit->entity()), 1);
+    unit->DelSkill(89, true);
+
+    Add(90);
+    BattleEvents::onPlayerStartMove.Raise();
+    EXPECT_EQ(on(unit->entity()), 1) << "a hit's effect is not the owner's as it starts";
+    BattleEvents::onSkillHitTarget.Raise(701, Entity{}, unit->entity(), player);
+    EXPECT_EQ(on(player), 1);
+    EXPECT_EQ(on(unit->entity()), 1) << "nothing more for the owner";
+}
+
 } // namespace
 } // namespace TansyGame

@@ -155,6 +155,16 @@ TEST_F(ActiveSkill, LevelsFollowTheRowsInLevelOrder)
     EXPECT_FALSE(switched->Use());
 }
 
+TEST_F(ActiveSkill, TheProductOfAMixIsAtItsLastLevelFromItsFirst)
+{
+    Testing::InlineTables tables = kTables;
+    tables["SkillMix"] = "id,mix_skill_id\n1,7";
+    Testing::LoadTables(tables);
+    const auto mixed = Make(7, 1);
+    EXPECT_EQ(mixed->level(), 1);
+    EXPECT_TRUE(mixed->IsMaxLevel()) << "no level of it is offered again";
+}
+
 TEST_F(ActiveSkill, CastsAfterTheFirstCoolDownAndThenEveryCoolDownPlusCastTime)
 {
     // The first cool-down of 0.5 s, counted down in float by 0.1, is still above 0 after five ticks (about 7e-9) and

@@ -172,6 +172,18 @@ TEST_F(SkillPool, TheBattlesRecordListsTheHerosActiveAndPassiveGroupsApartInTheO
     EXPECT_EQ(Numbers(record.passiveSkillGroups.begin(), record.passiveSkillGroups.end()), Numbers{20});
 }
 
+TEST_F(SkillPool, TheEndOfABattleLetsGoOfEverySkillTheHeroHeld)
+{
+    hero().Own(11, 1);
+    hero().Own(20, 1);
+    Offer(3);
+    ASSERT_TRUE(pool().GetOwnerSkilEntityByGroup(11));
+    ASSERT_TRUE(pool().GetOwnerSkilEntityByGroup(20));
+    pool().UnInit();
+    EXPECT_FALSE(pool().GetOwnerSkilEntityByGroup(11));
+    EXPECT_FALSE(pool().GetOwnerSkilEntityByGroup(20)) << "its passives as well";
+}
+
 TEST_F(SkillPool, PicksByRunningWeightTotalsAfterOneXorshiftStep)
 {
     // Weights 1, 0 and 3: totals 1, 1, 4. r = (x * 4) >> 32 is 0 to 3; the first total at least r wins, so r 0 or 1
