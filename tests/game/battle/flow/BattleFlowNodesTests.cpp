@@ -31,14 +31,20 @@ using Engine::Shared;
 using Flow::FlowBase;
 using Flow::NodeList;
 
-/// Takes the place of the windows, and notes each that is opened.
+/// Takes the place of the windows, and notes each that is opened and what it is to call when it is done.
 struct OpenedWindows final : WindowLink {
-    bool OpenWith(std::string_view window, Args /*args*/) override
+    bool OpenWith(std::string_view window, Args args) override
     {
         opened->emplace_back(window);
+        for (const OrvenKit::SValue& arg : args) {
+            if (std::optional<Engine::Delegate<>> callback = arg.Find<Engine::Delegate<>>()) {
+                done->push_back(std::move(*callback));
+            }
+        }
         return true;
     }
     std::vector<std::string>* opened = nullptr;
+    std::vector<Engine::Delegate<>>* done = nullptr;
 };
 
 /// With a connection, for the server's record of the main stages.
@@ -112,6 +118,7 @@ protected:
     {
         auto windows = std::make_unique<OpenedWindows>();
         windows->opened = &opened;
+        windows->done = &done;
         WindowLink::Install(std::move(windows));
     }
     void TearDown() override
@@ -122,6 +129,7 @@ protected:
 
     Shared<FlowBase> flow = Engine::MakeShared<FlowBase>();
     std::vector<std::string> opened;
+    std::vector<Engine::Delegate<>> done;
 };
 
 TEST_F(BattleFlowNodesTest, WindowNodesGoOnAtOnceWhenNoWindowIsDue)
@@ -136,6 +144,54 @@ TEST_F(BattleFlowNodesTest, WindowNodesGoOnAtOnceWhenNoWindowIsDue)
               (std::vector{true, true, true}));
     EXPECT_EQ(SkillHelper::sharedInstance().skillRogueGroup(), 0) << "left alone without a record of the stage";
     SkillHelper::sharedInstance().UnInit();
+}
+
+TEST_F(BattleFlowNodesTest, AWindowNodeGoesOnInTheUpdateAfterItsWindowIsDone)
+{
+    // Map 8 tells story 4; stage 3 is new, never tried, and shows three skills from group 9.
+    Testing::LoadTables({{"Maps", "id,show_group\n7,0\n8,4"}, {"MainMaps", "id,new_rougue,new_show\n3,9,11 12 13"}});
+    NetStage::Create();
+    Receive(Testing::Wire::G2U_StageMainInfo{.info = {.nowFinishStageId = 2, .nowChallengeStageTime = 0}});
+    NoteWindows();
+    using Windows = std::vector<std::string_view>;
+    struct Case {
+        std::string_view kind;
+        BattleArgs::Type type;
+        int32_t map;
+        Windows opens;
+    };
+    const Case cases[] = {
+        {"ShowBuffWindowNode", BattleArgs::Type::DailyChallenge, 7, {WindowNames::BuffShowWindow}},
+        {"ShowBattleWindowNode",
+         BattleArgs::Type::Arena,
+         7,
+         {WindowNames::BattleWindow, WindowNames::ArenaBattleWindow}},
+        {"ShowNarrativeNode", BattleArgs::Type::Main, 8, {WindowNames::NarrativeWindow}},
+        {"ShowBattleSkillNode", BattleArgs::Type::Main, 7, {WindowNames::BattleSkillDetailWindow}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.kind);
+        Battle(c.type, 3, c.map);
+        SkillHelper::sharedInstance().advRefreshCount = 2;
+        flow = Engine::MakeShared<FlowBase>();
+        opened.clear();
+        done.clear();
+        const NodeList nodes = Opening({c.kind});
+        EXPECT_EQ(Finished(nodes, 5), std::vector{false}) << "while its window is up";
+        EXPECT_EQ(opened, std::vector<std::string>(c.opens.begin(), c.opens.end()));
+        ASSERT_EQ(done.size(), 1U);
+        EXPECT_EQ(SkillHelper::sharedInstance().advRefreshCount, 2) << "the skill pool waits for the window too";
+        done[0]();
+        EXPECT_FALSE(nodes[2]->isLogicDone());
+        flow->Tick(0.1F);
+        EXPECT_TRUE(nodes[2]->isLogicDone());
+        if (c.kind == "ShowBattleSkillNode") {
+            EXPECT_EQ(SkillHelper::sharedInstance().advRefreshCount, 0) << "the battle's skill pool starts afresh";
+        }
+        flow->MarkDone();
+        SkillHelper::sharedInstance().UnInit();
+    }
+    NetStage::Destroy();
 }
 
 TEST_F(BattleFlowNodesTest, TheSkillNodeWaitsForTheSkillWindowOnlyAtANewStagesFirstTryWithThreeSkillsToShow)
