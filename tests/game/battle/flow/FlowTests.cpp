@@ -8,6 +8,8 @@
 
 #include <fmt/format.h>
 
+#include <cstdint>
+#include <limits>
 #include <stdexcept>
 
 namespace TansyGame::Flow {
@@ -250,6 +252,55 @@ TEST_F(FlowTest, PullsDataThroughItsPortsOfTheRightType)
     EXPECT_EQ(probe.GetDataInt("f"), 0) << "a port of another type";
     EXPECT_EQ(probe.GetDataString("s"), "") << "an unlinked port";
     EXPECT_EQ(probe.GetDataBool("missing"), false);
+}
+
+TEST_F(FlowTest, TheLogicDataNodesCombineBothOfTheirInputs)
+{
+    struct Case {
+        std::string_view kind;
+        bool first, second, result;
+    };
+    for (const Case& c : {Case{"CheckAndNode", true, true, true}, Case{"CheckAndNode", true, false, false},
+                          Case{"CheckAndNode", false, true, false}, Case{"CheckOrNode", false, false, false},
+                          Case{"CheckOrNode", false, true, true}, Case{"CheckOrNode", true, false, true}}) {
+        SCOPED_TRACE(fmt::format("{} {} {}", c.kind, c.first, c.second));
+        const NodeList nodes = Graph(fmt::format(R"([
+            {{"kind": "OutputBoolNode", "id": 1, "m_result": {}, "outputs": [{{"name": "r", "type": "bool", "to": [3, "c_1"]}}]}},
+            {{"kind": "OutputBoolNode", "id": 2, "m_result": {}, "outputs": [{{"name": "r", "type": "bool", "to": [3, "c_2"]}}]}},
+            {{"kind": "{}", "id": 3,
+                "inputs": [{{"name": "c_1", "type": "bool"}}, {{"name": "c_2", "type": "bool"}}],
+                "outputs": [{{"name": "r", "type": "bool", "to": [4, "b"]}}]}},
+            {{"kind": "ProbeNode", "id": 4, "inputs": [{{"name": "b", "type": "bool"}}]}}
+        ])",
+                                                 c.first, c.second, c.kind));
+        EXPECT_EQ(nodes[3]->GetDataBool("b"), c.result);
+        EXPECT_FALSE(nodes[2]->OnGetOutputDataBool("c_1")) << "an output it does not have";
+    }
+}
+
+TEST_F(FlowTest, AnOutputNodesHashHoldsItsValue)
+{
+    // Node 3 of version 0 with one output: (0 | 3 | 2) << 2 = 12, then (12 | value) << 2 in 64 bits. A boolean counts
+    // 1 when true and 2 when false; a number its floor, held to 32 bits, and the lowest of them for positive infinity.
+    struct Case {
+        std::string_view node;
+        int64_t hash;
+    };
+    const Case cases[] = {
+        {R"("kind": "OutputBoolNode", "m_result": true, "outputs": [{"name": "r", "type": "bool"}])", (12 | 1) << 2},
+        {R"("kind": "OutputBoolNode", "m_result": false, "outputs": [{"name": "r", "type": "bool"}])", (12 | 2) << 2},
+        {R"("kind": "OutputFloatNode", "m_number": 2.5, "outputs": [{"name": "r", "type": "double"}])", (12 | 2) << 2},
+        {R"("kind": "OutputFloatNode", "m_number": -0.5, "outputs": [{"name": "r", "type": "double"}])", -4},
+        {R"("kind": "OutputFloatNode", "m_number": 3e9, "outputs": [{"name": "r", "type": "double"}])",
+         (12 | int64_t{std::numeric_limits<int32_t>::max()}) * 4},
+        {R"("kind": "OutputFloatNode", "m_number": 1e300, "outputs": [{"name": "r", "type": "double"}])",
+         (12 | int64_t{std::numeric_limits<int32_t>::min()}) * 4},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.node);
+        const NodeList nodes = Graph(fmt::format(R"([{{"id": 3, {}}}])", c.node));
+        EXPECT_EQ(nodes.at(0)->GetNodeHashCode(), c.hash);
+    }
 }
 
 TEST_F(FlowTest, HashesAndPrintsTheGraph)
