@@ -214,20 +214,27 @@ TEST_F(SimulationTest, ACollisionEventsImpulseIsThatOfEveryPointOfTheContact)
 
 TEST_F(SimulationTest, StabilizationStopsOnlyACreepingBody)
 {
-    settings.Gravity = {0, -32};
-    AddStatic(Box({100, 2}, {.Friction = 0}), {0, -1});
-    const Entity creeping = AddMoving(Ball(), {0, 0.5f}, {0.09f, 0});
-    const Entity sliding = AddMoving(Ball(), {5, 0.5f}, {0.11f, 0});
-    // A body in two contacts is let off more: below a quarter of a step's gravity.
-    const Entity creepingPair[] = {AddMoving(Ball(), {10, 0.5f}, {0.24f, 0}),
-                                   AddMoving(Ball(), {11, 0.5f}, {0.24f, 0})};
-    const Entity slidingPair[] = {AddMoving(Ball(), {20, 0.5f}, {0.26f, 0}), AddMoving(Ball(), {21, 0.5f}, {0.26f, 0})};
-    Step();
-    EXPECT_THAT(VelocityOf(creeping), IsAt(0, 0));
-    EXPECT_THAT(VelocityOf(sliding), IsAt(0.11f, 0));
-    for (int32_t i = 0; i < 2; ++i) {
-        EXPECT_THAT(VelocityOf(creepingPair[i]), IsAt(0, 0));
-        EXPECT_THAT(VelocityOf(slidingPair[i]), IsAt(0.26f, 0));
+    // A body's contacts are counted once a step, however many iterations go over them.
+    for (const int32_t iterations : {2, 4}) {
+        SCOPED_TRACE(fmt::format("{} iterations", iterations));
+        Arena arena;
+        arena.settings.Gravity = {0, -32};
+        arena.settings.NumSolverIterations = iterations;
+        arena.AddStatic(Box({100, 2}, {.Friction = 0}), {0, -1});
+        const Entity creeping = arena.AddMoving(Ball(), {0, 0.5f}, {0.09f, 0});
+        const Entity sliding = arena.AddMoving(Ball(), {5, 0.5f}, {0.11f, 0});
+        // A body in two contacts is let off more: below a quarter of a step's gravity.
+        const Entity creepingPair[] = {arena.AddMoving(Ball(), {10, 0.5f}, {0.24f, 0}),
+                                       arena.AddMoving(Ball(), {11, 0.5f}, {0.24f, 0})};
+        const Entity slidingPair[] = {arena.AddMoving(Ball(), {20, 0.5f}, {0.26f, 0}),
+                                      arena.AddMoving(Ball(), {21, 0.5f}, {0.26f, 0})};
+        arena.Step();
+        EXPECT_THAT(arena.VelocityOf(creeping), IsAt(0, 0));
+        EXPECT_THAT(arena.VelocityOf(sliding), IsAt(0.11f, 0));
+        for (int32_t i = 0; i < 2; ++i) {
+            EXPECT_THAT(arena.VelocityOf(creepingPair[i]), IsAt(0, 0));
+            EXPECT_THAT(arena.VelocityOf(slidingPair[i]), IsAt(0.26f, 0));
+        }
     }
 }
 
