@@ -3,6 +3,7 @@
 #include "engine/entities/EntityWorld.h"
 #include "fix2d/systems/PhysicsComponents.h"
 #include "game/battle/session/BattleEvents.h"
+#include "game/battle/session/BattleScene.h"
 #include "game/battle/world/BattleComponents.h"
 #include "support/kit/KitTest.h"
 
@@ -163,6 +164,18 @@ TEST_F(Countdowns, SpawnPhaseHitDelayAndProtectionStopAtZero)
     EXPECT_FLOAT_EQ(world.Get<SkillComponent>(entity).bornTime, 0.1F);
     EXPECT_FLOAT_EQ(world.Get<ProtectedComponent>(entity).time, -0.05F);
     EXPECT_FLOAT_EQ(world.Get<MonsterLifeTimeCompoent>(entity).value, -0.1F) << "a life time goes on below 0";
+
+    // While the battle is paused only the skill's count goes on.
+    const Engine::Ref<BattleScene> scene = BattleScene::Create();
+    scene->Pause();
+    world.Set(entity, MonsterBornTimeComponent{0.2F});
+    world.Simulate(0.1F);
+    EXPECT_EQ(world.Get<MonsterBornTimeComponent>(entity).value, 0.2F);
+    EXPECT_NEAR(world.Get<SkillComponent>(entity).bornTime, 0, 1e-6F);
+    EXPECT_FLOAT_EQ(world.Get<ProtectedComponent>(entity).time, -0.05F);
+    EXPECT_FLOAT_EQ(world.Get<MonsterLifeTimeCompoent>(entity).value, -0.1F);
+    scene->Resume();
+    BattleScene::Destroy();
 }
 
 } // namespace

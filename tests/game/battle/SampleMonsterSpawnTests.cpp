@@ -142,28 +142,30 @@ TEST_F(SampleMonsterSpawn, TheDebugSpawnBringsItsCountOfTheMonsterAtItsPointWith
     struct Case {
         std::string_view name;
         int32_t monster, count;
-        float speed, range;
+        float scale, speed, range;
         int32_t skill;
         float coolDown;
         // What each monster that comes has.
-        float speedHeld, coolDownHeld;
+        float scaleHeld, speedHeld, coolDownHeld;
         int32_t skillHeld;
     };
+    // A size of 0 is the row's, which is 1.
     const Case cases[] = {
-        {"one, at the point, with the row's speed, touch and skill", kImp, 1, -1, 3, 0, -1, 1.2F, 1, 1},
-        {"three on the circle of the range, with a speed, touch and skill of their own", kImp, 3, 2.5F, 2, 2, 0.25F,
-         2.5F, 0.25F, 2},
-        {"a speed of 0, a touch of 0 and skill 1 are theirs too", kFrostImp, 2, 0, 1.5F, 1, 0, 0, 0, 1},
+        {"one, at the point, with the row's size, speed, touch and skill", kImp, 1, 0, -1, 3, 0, -1, 1, 1.2F, 1, 1},
+        {"three on the circle of the range, with a size, speed, touch and skill of their own", kImp, 3, 1.5F, 2.5F, 2,
+         2, 0.25F, 1.5F, 2.5F, 0.25F, 2},
+        {"a speed of 0, a touch of 0 and skill 1 are theirs too", kFrostImp, 2, 0, 0, 1.5F, 1, 0, 1, 0, 0, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        MapTimeLineController::TestGenMonster(c.monster, UnitCampType::enemy, c.count, 0, 5, {0, 0}, 50, 7, c.speed,
-                                              c.range, c.skill, c.coolDown);
+        MapTimeLineController::TestGenMonster(c.monster, UnitCampType::enemy, c.count, c.scale, 5, {0, 0}, 50, 7,
+                                              c.speed, c.range, c.skill, c.coolDown);
         const std::vector<Entity> spawned = world.Query<MonsterComponent>().Entities();
         ASSERT_EQ(spawned.size(), static_cast<size_t>(c.count));
         for (const Entity monster : spawned) {
             const Vector2 at = world.Get<Rook::Fix2D::Position2D>(monster).Value;
             EXPECT_NEAR(Engine::Distance(at, Vector2(4, 2)), c.count == 1 ? 0 : c.range, 1e-4);
+            EXPECT_FLOAT_EQ(world.Get<BodyScaleComponent>(monster).value, c.scaleHeld);
             EXPECT_FLOAT_EQ(world.Get<HealthComponent>(monster).hp, 50);
             EXPECT_FLOAT_EQ(world.Get<SkillPropComponent>(monster).atk, 7);
             EXPECT_FLOAT_EQ(world.Get<SpeedComponent>(monster).value, c.speedHeld);

@@ -10,6 +10,7 @@
 #include "game/battle/combat/EffectUtility.h"
 #include "game/battle/session/BattleEvents.h"
 #include "game/battle/session/BattleScene.h"
+#include "game/battle/session/BattleUIOpt.h"
 #include "game/battle/tiles/TilemapCameraViewer.h"
 #include "game/battle/tiles/TilemapColliderGenerator.h"
 #include "game/battle/timeline/MapTimeLineArena.h"
@@ -36,6 +37,7 @@
 #include <ranges>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace TansyGame {
@@ -138,6 +140,13 @@ TEST_F(TimeLineSpawningTest, RowsSpawnOnTheirCutsOnceOnTheirTickOrNever)
 
 TEST_F(TimeLineSpawningTest, ARowsWarningGoesUpOnceFourSecondsAhead)
 {
+    /// The banners that the battle's display is asked to show: the row's warning, and for how many seconds.
+    struct Banners : Engine::EventTarget {
+        void On(int32_t type, int32_t seconds) { shown.emplace_back(type, seconds); }
+        std::vector<std::pair<int32_t, int32_t>> shown;
+    } banners;
+    const Ref<BattleUIOpt> display = BattleUIOpt::sharedInstance();
+    display->onShowWarning.Add(&banners, &Banners::On);
     Load("id,group,monster_id,monster_base,warning,time_start,time_end\n36,5,11,3,7,5000,5000\n37,5,11,3,1,4300,4300");
     UDebug::SetEnable(true, false);
     Start(1);
@@ -145,6 +154,8 @@ TEST_F(TimeLineSpawningTest, ARowsWarningGoesUpOnceFourSecondsAhead)
         controller->Tick(100);
     }
     EXPECT_EQ(LogFileText().find("Time_Line_id = 36"), std::string::npos);
+    EXPECT_EQ(banners.shown, (std::vector<std::pair<int32_t, int32_t>>{{1, 4}}))
+        << "a start after 4 s warns at 300 ms, a warning of 1 as any";
     controller->Tick(100); // 1000 ms, 4 s before the start of row 36
     const std::string log = LogFileText();
     const size_t first = log.find("Time_Line_id = 36");
@@ -153,8 +164,10 @@ TEST_F(TimeLineSpawningTest, ARowsWarningGoesUpOnceFourSecondsAhead)
         controller->Tick(100);
     }
     EXPECT_EQ(LogFileText().find("Time_Line_id = 36", first + 1), std::string::npos) << "once only";
-    EXPECT_NE(LogFileText().find("Time_Line_id = 37"), std::string::npos)
-        << "a start after 4 s warns at 300 ms, a warning of 1 as any";
+    EXPECT_NE(LogFileText().find("Time_Line_id = 37"), std::string::npos);
+    EXPECT_EQ(banners.shown, (std::vector<std::pair<int32_t, int32_t>>{{1, 4}, {7, 4}})) << "each for 4 s, once";
+    display->onShowWarning.Remove(&banners, &Banners::On);
+    BattleUIOpt::Destroy();
 }
 
 TEST_F(TimeLineSpawningTest, EachRowDrawsItsMonsterInRowOrder)

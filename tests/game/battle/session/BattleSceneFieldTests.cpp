@@ -402,11 +402,22 @@ TEST_F(BattleFieldTest, TheMapsWallsStandOnTheBarrierLayer)
     layer->transform()->SetParent(map->transform());
     layer->AddComponent<Engine::Tilemap>();
     layer->AddComponent<Engine::TilemapRenderer>();
-    map->AddComponent<TilemapColliderGenerator>()->m_defaultTile = Engine::Create<Engine::Tile>();
+    const Ref<Engine::Tile> wall = Engine::Create<Engine::Tile>();
+    map->AddComponent<TilemapColliderGenerator>()->m_defaultTile = wall;
     RunSeconds(0.1);
     scene->SetMapRect(20, 12);
     EXPECT_EQ(world.Query<Layer_Tag_Barrier>().Entities().size(), 4U) << "one wall on each side";
     EXPECT_TRUE(world.Query<Layer_Tag_CameraBounds>().Entities().empty());
+    // The walls are drawn on the ring of cells from (-10, -6) to (9, 5), and nothing within or beyond them.
+    const Ref<Engine::Tilemap> tiles = layer->GetComponent<Engine::Tilemap>();
+    for (const Engine::Vector2Int cell : {Engine::Vector2Int(-10, -6), Engine::Vector2Int(9, 5),
+                                          Engine::Vector2Int(-10, 0), Engine::Vector2Int(0, 5)}) {
+        EXPECT_EQ(tiles->GetTile(cell), wall) << cell.x << " " << cell.y;
+    }
+    for (const Engine::Vector2Int cell : {Engine::Vector2Int(0, 0), Engine::Vector2Int(-9, -5),
+                                          Engine::Vector2Int(-11, -6), Engine::Vector2Int(10, 5)}) {
+        EXPECT_FALSE(tiles->HasTile(cell)) << cell.x << " " << cell.y;
+    }
 }
 
 TEST_F(BattleFieldTest, ASpawnPointIsKeptInsideTheMapAndOnItsCentreAlongEachSideShorterThanAThousand)
