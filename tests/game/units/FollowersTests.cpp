@@ -265,6 +265,21 @@ TEST_F(FollowersTest, AChainMemberWalksTheTrackAheadAPointAStepAndStopsAtTheFoll
             EXPECT_NEAR(at().LastValue.x, before, 1e-5F);
         }
     }
+    // Walking on by 0.2 a step, the leader lays a point a step, and its stand laid none: the member never stands still,
+    // and replays the leader's steps one for one.
+    for (int32_t step = 0; step < 25; ++step) {
+        SCOPED_TRACE(step);
+        const float before = at().Value.x;
+        x += 0.2F;
+        world.Edit<PhysicsVelocity>(leader->entity()).Linear = {1, 0};
+        world.Edit<Position2D>(leader->entity()).Value = {x, 0};
+        leader->UpdatePosition({x, 0, 0}, {}, false);
+        leader->FixedUpdate();
+        first->FixedUpdate();
+        EXPECT_GT(at().Value.x, before);
+    }
+    EXPECT_NEAR(at().Value.x, 0.3F + 11 * 0.2F, 1e-4F)
+        << "the rest of its first track, then eleven of the leader's steps";
 }
 
 TEST_F(FollowersTest, AFollowersSkillBringsItsFollowerWhoCastsItAloneWithTheLeadersStrengthAndGoesWithIt)

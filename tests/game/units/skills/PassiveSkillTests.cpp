@@ -460,11 +460,13 @@ TEST_F(Passives, APassiveIsAtItsLastLevelOnItsLastRowAndAtOnceAsTheProductOfAMix
 
 TEST_F(Passives, ARowsOwnEffectsGoToTheOwnerOnActivationAndToTheTargetOnAHit)
 {
-    // 89 and 90 are 76 and 77 with effect 9, which gives buff 5, in the place of the buff.
+    // 89 and 90 are 76 and 77 with effect 9, which gives buff 5, in the place of the buff; 91 is activated by the same
+    // hits as 90, but its effect comes with its activation.
     Testing::InlineTables tables = kTables;
     tables["SkillPassive"] = "id,group_id,lv,next_id,times,cd,pro,trigger_cond,trigger_value,action_type,effect_timing,"
                              "add_effect_and\n"
-                             "8901,89,1,0,-1,0,10000,12,,0,1,9 0 10000\n9001,90,1,0,-1,0,10000,1,0 1 4,0,2,9 1 10000";
+                             "8901,89,1,0,-1,0,10000,12,,0,1,9 0 10000\n9001,90,1,0,-1,0,10000,1,0 1 4,0,2,9 1 10000\n"
+                             "9101,91,1,0,-1,0,10000,1,0 1 4,0,1,9 1 10000";
     tables["SkillEffect"] = "id,target_type,type,value_1\n9,1,1,5";
     Testing::LoadTables(tables);
     const Entity player = world.Create(PlayerAuth{});
@@ -482,6 +484,12 @@ TEST_F(Passives, ARowsOwnEffectsGoToTheOwnerOnActivationAndToTheTargetOnAHit)
     BattleEvents::onSkillHitTarget.Raise(701, Entity{}, unit->entity(), player);
     EXPECT_EQ(on(player), 1);
     EXPECT_EQ(on(unit->entity()), 1) << "nothing more for the owner";
+    unit->DelSkill(90, true);
+
+    Add(91);
+    BattleEvents::onSkillHitTarget.Raise(701, Entity{}, unit->entity(), player);
+    EXPECT_EQ(on(unit->entity()), 2) << "its activation's, for its owner";
+    EXPECT_EQ(on(player), 1) << "nothing for the one it hits";
 }
 
 } // namespace
