@@ -55,6 +55,38 @@ TEST_F(BuyEnergyWindows, TheNextVideoGivesItsOwnEnergyWhileTheDaysPurchasesAreUs
     EXPECT_FALSE(Usable("BuyEnergyWindow/BtnBuy")) << "both purchases of the day are made";
 }
 
+TEST_F(BuyEnergyWindows, EachVideoOffersItsOwnEnergyAndPastTheListTheLastOnes)
+{
+    // Three videos of 5, 10 and 15 energy a day; a day's list may also be empty, with no video to watch at all.
+    struct Case {
+        std::string_view videos;
+        int32_t watched;
+        std::string_view energy, left;
+        bool usable;
+    };
+    for (const Case& c :
+         {Case{"5 10 15", 0, "x5", "Videos left today: 3", true},
+          Case{"5 10 15", 2, "x15", "Videos left today: 1", true},
+          Case{"5 10 15", 3, "x15", "Videos left today: 0", false}, Case{"", 0, "", "Videos left today: 0", false}}) {
+        SCOPED_TRACE(testing::Message() << "[" << c.videos << "] " << c.watched << " watched");
+        Testing::LoadSampleTables({{"Global", "id,clint_value_1,clint_value_2,clint_value_3,clint_value_4\n"
+                                              "EnergyAdvertising,," +
+                                                  std::string(c.videos) + ",,\nEnergyToll,,,15 50; 15 100,\n"}});
+        player().buyEnergyCount = 0;
+        player().advEnergyCount = c.watched;
+        Open(WindowIDsStatic::BuyEnergyWindow());
+        if (!c.energy.empty()) {
+            EXPECT_EQ(TextOf("BuyEnergyWindow/AdvEnergyCount"), c.energy);
+        }
+        EXPECT_EQ(TextOf("BuyEnergyWindow/AdvTimesTxt"), c.left);
+        EXPECT_EQ(Usable("BuyEnergyWindow/BtnAdv"), c.usable);
+        EXPECT_EQ(TextOf("BuyEnergyWindow/BuyTimesTxt"), "Purchases left today: 2")
+            << "the purchases are shown all the same";
+        manager->Close(WindowIDsStatic::BuyEnergyWindow());
+        Settle();
+    }
+}
+
 TEST_F(BuyEnergyWindows, EachWayStaysUsableToItsLastTakeAndIsGreyedOnceUsedUp)
 {
     // Three purchases and three videos a day; the window is opened again after each change.

@@ -105,6 +105,31 @@ TEST_F(Supermarket, APastRefreshTimeAsksForTheShopEverySecondUntilItComes)
     EXPECT_EQ(TakeSent<Wire::U2G_ShopGoodsInfo>().size(), 1U);
 }
 
+TEST_F(Supermarket, TheOffersCountDownToTheirRenewalOnTheServersClockSecondBySecond)
+{
+    // The player's zone is eight hours from the server's, which the countdown leaves out.
+    GameTime::SetTimeZone(8 * 3600);
+    const int32_t now = GameTime::GetServerTime(false);
+    Receive(Wire::G2U_StageMainInfo{.info = {.nowFinishStageId = 1002}});
+    Receive(Wire::G2U_ShopGoodsInfo{.random = {{.cfgId = 701}}, .nextRandomRefreshTime = now + 2 * 3600 + 5 * 60 + 30});
+    Open(WindowIDsStatic::SupermarketWindow());
+    RunSeconds(0.2);
+    constexpr std::string_view kCountDown = "SupermarketWindow/TimeCountDown";
+    EXPECT_EQ(TextOf(kCountDown), "Renews in 2h 5m");
+    RunSeconds(31);
+    EXPECT_EQ(TextOf(kCountDown), "Renews in 2h 4m") << "31 s later";
+
+    // A new state renews in a minute and a half: the count starts again from it, and stops at nothing.
+    Receive(Wire::G2U_ShopGoodsInfo{.random = {{.cfgId = 701}},
+                                    .nextRandomRefreshTime = GameTime::GetServerTime(false) + 90});
+    EXPECT_EQ(TextOf(kCountDown), "Renews in 1m 30s");
+    RunSeconds(31);
+    EXPECT_EQ(TextOf(kCountDown), "Renews in 59s");
+    RunSeconds(62);
+    EXPECT_EQ(TextOf(kCountDown), "Renews in 0s");
+    GameTime::SetTimeZone(0);
+}
+
 TEST_F(Supermarket, TheNormalShopIsAsTallAsItsRowsOfThree)
 {
     EXPECT_EQ(SupermarketWindow::ShopSectionHeight(7, 440, 20), 3 * 20 + 3 * 440 + 250);
