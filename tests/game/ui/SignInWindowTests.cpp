@@ -127,6 +127,28 @@ TEST_F(SignInWindows, EachRewardShowsItsOwnCountAndABoxOpensAtExactlyItsDays)
     EXPECT_EQ(TextOf("RewardPreviewWindow/PopBg/#1/Num"), "120");
 }
 
+TEST_F(SignInWindows, ADayShowsOnlyTheRewardsItHas)
+{
+    // Day 3 has none; day 7 has two, and a third of no count.
+    Testing::LoadSampleTables(
+        {{"Signin", "id,day,item_1,item_1_num,item_2,item_2_num,item_3,item_3_num,item_4,item_4_num\n"
+                    "1,1,201,1000,,,,,,\n2,2,202,20,,,,,,\n3,3,,,,,,,,\n4,4,201,2000,,,,,,\n"
+                    "5,5,202,30,,,,,,\n6,6,102,20,,,,,,\n7,7,202,100,201,5000,102,0,,\n"}});
+    Receive(Wire::G2U_SignInInfo{.dayReward = 2, .totalSignin = 2, .totalLoop = 1});
+    Open(WindowIDsStatic::SignInWindow());
+    struct Case {
+        std::string_view icon;
+        bool shown;
+    };
+    for (const Case& c :
+         {Case{"Day2/Day/EquipItem", true}, Case{"Day3/Day/EquipItem", false}, Case{"Day7/Day/EquipItem1", true},
+          Case{"Day7/Day/EquipItem2", true}, Case{"Day7/Day/EquipItem3", false}, Case{"Day7/Day/EquipItem4", false}}) {
+        SCOPED_TRACE(c.icon);
+        EXPECT_EQ(Exists(At("DaySignIn/" + std::string(c.icon))), c.shown);
+    }
+    EXPECT_TRUE(Exists(At("DaySignIn/Day3/light"))) << "a day without a reward is claimed all the same";
+}
+
 TEST_F(SignInWindows, TheDaysSignedInTakeTheWordOfTheirNumber)
 {
     for (const auto& [total, unit] : {std::pair{0, "Days"}, std::pair{1, "Day"}, std::pair{2, "Days"}}) {
