@@ -359,6 +359,29 @@ TEST_F(ArenaWindows, TheSeasonsRewardsShowTheDailyBandsAndTheTasks)
     Screenshot("arena-season-tasks");
 }
 
+TEST_F(ArenaWindows, EachPodiumPlaceWearsItsMedalAndEveryOtherPlaceItsNumber)
+{
+    Testing::LoadSampleTables({{"ArenaRank", "id,group_id,rank_min,rank_max,item_1,item_1_num,item_2,item_2_num\n"
+                                             "1,1,1,1,202,100,,\n2,1,3,3,202,80,,\n3,1,4,4,202,60,,\n"
+                                             "4,1,5,10,202,30,,\n"}});
+    Base(5, 0);
+    FirstPage(57);
+    Open(WindowIDsStatic::ArenaSeasonRewardWindow());
+    struct Case {
+        int32_t row;
+        std::string_view place, medal;
+    };
+    for (const Case& c : {Case{1, "1", "rank1"}, Case{2, "3", "rank3"}, Case{3, "4", ""}, Case{4, "5-10", ""}}) {
+        SCOPED_TRACE(c.place);
+        const std::string row = fmt::format("ArenaSeasonRewardWindow/Ranks/Viewport/Content/#{}/", c.row);
+        EXPECT_EQ(TextOf(row + "rank_num"), c.place);
+        EXPECT_EQ(Exists(row + "rank_bg"), !c.medal.empty());
+        if (!c.medal.empty()) {
+            EXPECT_EQ(SpriteOf(row + "rank_bg"), c.medal);
+        }
+    }
+}
+
 TEST_F(ArenaWindows, TheSeasonsTasksAreThoseOfTheSeasonUnderWay)
 {
     Testing::LoadSampleTables(

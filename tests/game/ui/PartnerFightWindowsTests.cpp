@@ -17,6 +17,7 @@
 #include "kit/core/assets/spawning/SceneObjectPool.h"
 
 #include <array>
+#include <fmt/format.h>
 
 namespace TansyGame {
 namespace {
@@ -241,6 +242,26 @@ TEST_F(SelectPartnerWindows, PickUpToThreePartnersThatHaveNotFoughtTheBossRush)
     RunSeconds(0.5);
     EXPECT_EQ(Begun(), (std::vector<std::vector<int32_t>>{{7, 3}}));
     log.Take(BattleCache::kNoUserLine);
+}
+
+TEST_F(SelectPartnerWindows, APartnerWithoutAFirstSkillWearsNoSkillBadge)
+{
+    // Fern's first skill is none; Shade and Hoot keep theirs.
+    RestartWith({}, {{"BossRush", std::string(kBoss)},
+                     {"PartnerMain", "id,type,value,role_id,partner_des,dec,base_skill1,base_skill2,show_skill1,"
+                                     "show_skill2,pvp_type\n"
+                                     "1,0,0,301,3625311,3625321,0,1003,1004,1003,1\n"
+                                     "2,1,1001,302,3625312,3625322,1005,1006,1004,1006,1\n"
+                                     "3,2,0,303,3625313,3625323,1003,1005,1006,1005,1\n"}});
+    Connect();
+    Create();
+    const Ref<SelectPartnerWindow> window = OpenFor(0, 0, {});
+    ASSERT_EQ(window->roleList().size(), 3U);
+    for (int32_t i = 0; i < 3; ++i) {
+        const int32_t partner = window->roleList()[i]->id();
+        SCOPED_TRACE(partner);
+        EXPECT_EQ(Exists(fmt::format("SelectPartnerWindow/Partners/#{}/skill_bg", i + 1)), partner != 1);
+    }
 }
 
 TEST_F(SelectPartnerWindows, EveryPartnerUsedStartsWithoutAsking)

@@ -252,6 +252,28 @@ TEST_F(PetWindows, EachTabOfAPetShowsItsOwnPageAndThePetIsTheOneOpenWhileTheWind
     EXPECT_FALSE(NetPet::sharedInstance().selectedPetData);
 }
 
+TEST_F(PetWindows, ASlotWithAnEffectOpensTheWindowOfItsPage)
+{
+    // Ember's first slot holds an effect: its card rolls it again on the fix page and raises it on the strength page.
+    Own({Ember(1, 0, {{.pos = 1, .skillGroupId = 1, .level = 2}})});
+    Open(WindowIDsStatic::PetStrengthenWindow(), kEmber);
+    struct Case {
+        std::string_view tab, card, opened, other;
+    };
+    for (const Case& c : {Case{"TabFix", "FixSlots", "PetSlotFixWindow", "PetSlotStrengthWindow"},
+                          Case{"TabStrength", "StrengthSlots", "PetSlotStrengthWindow", "PetSlotFixWindow"}}) {
+        SCOPED_TRACE(c.tab);
+        Tap(fmt::format("PetStrengthenWindow/{}", c.tab));
+        Tap(fmt::format("PetStrengthenWindow/{}/#1", c.card));
+        EXPECT_TRUE(Exists(c.opened));
+        EXPECT_FALSE(Exists(c.other));
+        EXPECT_FALSE(Exists("PetSlotActiveWindow"));
+        manager->Close(WindowIDsStatic::PetSlotFixWindow());
+        manager->Close(WindowIDsStatic::PetSlotStrengthWindow());
+        Settle();
+    }
+}
+
 TEST_F(PetWindows, ColourAPetByItsQuality)
 {
     struct Case {
