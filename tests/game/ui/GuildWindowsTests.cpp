@@ -139,6 +139,28 @@ TEST_F(GuildWindows, TheHomeShowsTheChatByKindTheRequestsInTurnAndRefusesAnEarly
     EXPECT_TRUE(Tipped("No requests for energy are left today"));
 }
 
+TEST_F(GuildWindows, AnEnergyRequestNamesItsAskerAndANamelessOneTheWanderer)
+{
+    InTheGuild(0, 0);
+    Open(WindowIDsStatic::GuildMainWindow());
+    struct Case {
+        std::string_view sent, shown;
+        bool odd;
+    };
+    for (const Case c :
+         {Case{"Willow", "Willow asks for energy", false}, Case{"@90003", "Player 90003 asks for energy", false},
+          Case{"", "Wanderer asks for energy", false}, Case{"@nobody", "Wanderer asks for energy", true}}) {
+        SCOPED_TRACE(c.sent);
+        Receive(Wire::G2U_GuildHomePage{{.power = {{.name = std::string(c.sent)}}, .guildBaseInfo = {.code = 1001}}});
+        Settle();
+        const std::string card = CardShown("GetPowerItem1") ? "GetPowerItem1" : "GetPowerItem2";
+        EXPECT_EQ(TextOf("GuildMainWindow/" + card + "/PlayerName"), c.shown);
+        if (c.odd) {
+            EXPECT_EQ(log.Take(std::string(c.sent)), 1) << "a name that should have held a code is told";
+        }
+    }
+}
+
 // The tap that comes as the cool-down's last second ends asks; the one before it is refused with the reason.
 TEST_F(GuildWindows, AnAskForEnergyIsSentOnceItsCoolDownHasNoSecondLeft)
 {
@@ -625,6 +647,45 @@ TEST_F(GuildWindows, ATasksClaimLightsTheBoxThatItsPointsReach)
     Settle();
     EXPECT_EQ(TextOf("GuildTaskWindow/TxtScore"), "100");
     EXPECT_TRUE(Exists("GuildTaskWindow/BoxList/#3/Light"));
+}
+
+TEST_F(GuildWindows, AClaimedScoreBoxIsDrawnClaimedAndNeverOffersItsClaimAgain)
+{
+    // 50 points open the boxes of 20 and 50; the first is claimed.
+    Receive(Wire::G2U_GuildInfo{
+        .code = 1001, .ownInfo = {.task = {{1, -1}, {2, 0}, {3, 0}}, .taskGroup = 1, .taskTotalReward = 0b1}});
+    Receive(Wire::G2U_GuildHomePage{{.taskTotal = 50, .guildBaseInfo = {.code = 1001}}});
+    Open(WindowIDsStatic::GuildTaskWindow());
+    const std::string boxes = "GuildTaskWindow/BoxList/#";
+    struct Case {
+        int32_t box;
+        bool claimed, claimable;
+    };
+    const auto drawnAs = [&](const Case& c) {
+        SCOPED_TRACE(c.box);
+        EXPECT_EQ(Exists(boxes + std::to_string(c.box) + "/Lock"), c.claimed);
+        EXPECT_EQ(Exists(boxes + std::to_string(c.box) + "/Light"), c.claimable);
+        EXPECT_EQ(SpriteOf(boxes + std::to_string(c.box) + "/BoxIcon"), c.claimed ? "box_open" : "box_close");
+        Tap(boxes + std::to_string(c.box) + "/BtnItem");
+        const auto asked = TakeSent<Wire::U2G_GuildTaskTotal>();
+        EXPECT_EQ(asked.size(), c.claimable ? 1U : 0U);
+        if (c.claimable && !asked.empty()) {
+            EXPECT_EQ(asked[0].cfgId, c.box);
+        }
+        EXPECT_EQ(Exists("RewardPreviewWindow"), !c.claimable) << "any other box shows what it holds";
+        if (Exists("RewardPreviewWindow")) {
+            TapAt({10, 10});
+        }
+    };
+    for (const Case& c : {Case{1, true, false}, Case{2, false, true}, Case{3, false, false}}) {
+        drawnAs(c);
+    }
+    // The second box's claim is granted: it is drawn claimed from then on.
+    Receive(Wire::G2U_GuildTaskTotalResult{.cfgId = 2, .result = 0});
+    Settle();
+    for (const Case& c : {Case{1, true, false}, Case{2, true, false}, Case{3, false, false}}) {
+        drawnAs(c);
+    }
 }
 
 TEST_F(GuildWindows, ATaskWhoseConditionIsMissingShowsWithoutItsTextAndIsToldOnce)
