@@ -232,6 +232,21 @@ TEST_F(BossRushServerTest, EveryChangeOfTheBagThatABoughtFightMakesIsTheBossRush
     EXPECT_THAT(windows().opened, Not(Contains(WindowNames::GetItemWindow)));
 }
 
+// A fight that dealt no damage scores none, and so does a figure below none, which only a broken client could send:
+// the day's best stays 0, and the first band, of no damage, still pays its box.
+TEST_F(BossRushServerTest, AFightOfNoDamageOrLessScoresNothing)
+{
+    for (const int64_t damage : {int64_t{0}, int64_t{-50}}) {
+        SCOPED_TRACE(damage);
+        Fight(1, damage);
+        EXPECT_EQ(std::get<2>(replies.back()), 1) << "fought";
+        EXPECT_GT(rewards.Count(), 0);
+        rush().RequestBossRushBaseRankInfo(1);
+        Exchange();
+        EXPECT_EQ(ownScore, 0);
+    }
+}
+
 TEST_F(BossRushServerTest, ABossIsFoughtOnlyInItsHoursAndAPartnerOnceADay)
 {
     rush().RequestBossRushStageBegin(9, {}, 9);

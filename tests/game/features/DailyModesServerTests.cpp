@@ -161,8 +161,20 @@ TEST_F(DailyModesServerTest, ADailyStagesEndWhoseAnswerWasLostIsToldAgainAsTheDa
     // The resume tells the whole bag again, as every feature's gains since the cut; the end asked again is the stage's.
     Testing::ChangeReasons reasons;
     windows().opened.clear();
+    std::vector<std::pair<int32_t, int32_t>> ends;
+    NetMessageReg replies;
+    replies.Bind([&ends](const Msg::G2U_StageDailyEndResult& reply) {
+        int32_t gold = 0;
+        for (const Engine::Shared<Msg::Item>& item : reply.m_rewardList) {
+            gold += item->m_cfgId == kGold ? item->m_num : 0;
+        }
+        ends.emplace_back(reply.m_result, gold);
+    });
     daily().RequestStageDailyEnd(11, 40, kWin, Items({{kGold, 150}}));
     Exchange();
+    replies.Dispose();
+    EXPECT_EQ(ends, (std::vector<std::pair<int32_t, int32_t>>{{kWin, 150 + 2000}}))
+        << "answered as it ended, the battle's result listing what it paid";
     const std::vector<Reason> heard = reasons.Take();
     EXPECT_GE(std::ranges::count(heard, Reason::DailyActivityChallenge), 1);
     EXPECT_THAT(heard, testing::Each(testing::AnyOf(Reason::DailyActivityChallenge, Reason::LevelUp)));
@@ -270,6 +282,8 @@ TEST_F(DailyModesServerTest, EachRefusalOfAChallengesBoxOrResetIsSentForItsReaso
     expect("box 4 of 3", claim(4), Box::kNoSuchBox, "There is no such box.");
     expect("box 1 with no boss beaten", claim(1), Box::kBossNotBeaten, "Beat its boss first.");
     expect("a reset with no box claimed", reset, Reset::kBoxesUnclaimed, "");
+    BeatBosses(1);
+    expect("box 1 of a boss beaten", claim(1), 0, "");
     beatAll();
     expect("box 1 again", claim(1), Box::kBoxClaimed, "This box is already open.");
     expect("the first reset", reset, 0, "");

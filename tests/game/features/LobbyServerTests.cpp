@@ -741,6 +741,13 @@ TEST_F(LobbyServerTest, TheMainTasksProgressIsToldOnceAsItChanges)
     Play(1001, 1);
     Play(1001, -1);
     EXPECT_THAT(told, ElementsAre(1));
+    // The second task, stage 1002 finished, is done at once once the first is claimed.
+    Play(1002, 1);
+    EXPECT_THAT(told, ElementsAre(1));
+    NetMainTask::sharedInstance().RequestMainTaskReward();
+    Exchange();
+    EXPECT_THAT(told, ElementsAre(1, 1));
+    EXPECT_EQ(NetMainTask::sharedInstance().mainTaskInfo().m_mainTaskProcess, 1);
 }
 
 // A task's second reward, 10 diamonds for tasks 1 and 2, comes when it is claimed within its hour of the claim before

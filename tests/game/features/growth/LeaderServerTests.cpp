@@ -126,6 +126,9 @@ TEST_F(LeaderServerTest, ASkillRisesWithTheLeaderAndAResetGivesBackItsGold)
     Exchange();
     EXPECT_EQ(SkillLevel(1, 1), 1);
     EXPECT_EQ(Held(kGold), 10000 - 1000 - 200);
+    LogIn();
+    EXPECT_EQ(SkillLevel(1, 1), 1) << "kept, and the slots not learnt at none";
+    EXPECT_EQ(SkillLevel(1, 2), 0);
 
     roles().MasterResetAllSkill(1, 1);
     Exchange();
