@@ -1,4 +1,5 @@
 #include "devserver/game/GameServer.h"
+#include "devserver/game/realm/Feature.h"
 #include "devserver/game/services/OnlineServices.h"
 #include "devserver/wire/ArenaWire.h"
 #include "devserver/wire/CommonWire.h"
@@ -15,7 +16,10 @@
 
 #include <gmock/gmock.h>
 
+#include <atomic>
+#include <chrono>
 #include <condition_variable>
+#include <mutex>
 #include <set>
 
 using namespace DevServer;
@@ -106,6 +110,23 @@ struct Hoard {
 
 using GameServerTest = Testing::EngineTest;
 
+/// While it is set, each player's turn of the second is noted, and pings that player: how a test sees whose turn it
+/// was.
+std::atomic<bool> g_notesTurns = false;
+std::mutex g_turnsMutex;
+std::set<int64_t> g_turns;
+
+DEVSERVER_FEATURE(NotesTurns)
+{
+    feature.OnSecond([](Player& player) {
+        if (g_notesTurns) {
+            const std::lock_guard lock(g_turnsMutex);
+            g_turns.insert(player.userId());
+            player.Send(G2U_Ping{.serial = 77});
+        }
+    });
+}
+
 } // namespace
 
 TEST_F(GameServerTest, AGuestComesBackByItsIdOrItsSignAfterARestart)
@@ -177,6 +198,32 @@ TEST_F(GameServerTest, ARequestThatNoFeatureServesIsToldBackAsAnErrorOfItsId)
     client.Send(U2G_PlayerFight{.fight = 1});
     EXPECT_EQ(client.Await<G2U_ErrorMsgId>().id, U2G_PlayerFight::kId);
     EXPECT_EQ(log.Take("Game server: no feature serves U2G_PlayerFight"), 1);
+}
+
+// What time alone changes, such as energy coming back, is the work of each second for every player logged in, and
+// for no link that has not logged in yet: it has no player to work on.
+TEST_F(GameServerTest, EachSecondIsTheTurnOfEveryPlayerLoggedInAndOfNoOtherLink)
+{
+    // The test's own clock stands still: the server's runs in real time, so that its seconds pass.
+    const auto realTime = [] {
+        return std::chrono::duration_cast<std::chrono::milliseconds>(
+                   std::chrono::system_clock::now().time_since_epoch())
+            .count();
+    };
+    const GameServer server({.realm = {.clock = realTime}});
+    const Client waiting(server);
+    Client client(server);
+    client.Send(U2G_RequestLogin{.info = {.accountType = kGuest}});
+    const int64_t userId = client.Await<G2U_LoginSuccess>().userId;
+    client.Await<G2U_GuideInfoList>();
+    g_notesTurns = true;
+    // Two turns, so that a whole second passes with the other link open.
+    for (int turn = 0; turn < 2; ++turn) {
+        EXPECT_EQ(client.Await<G2U_Ping>().serial, 77);
+    }
+    g_notesTurns = false;
+    const std::lock_guard lock(g_turnsMutex);
+    EXPECT_EQ(g_turns, std::set<int64_t>{userId});
 }
 
 TEST_F(GameServerTest, ABoundGuestKeepsItsGame)
