@@ -6,6 +6,7 @@
 #include "game/messages/ArenaMessages.h"
 #include "game/net/GameTime.h"
 #include "game/signals/ActivitySignals.h"
+#include "game/signals/ArenaSignals.h"
 #include "game/signals/Sig.h"
 #include "game/tables/ArenaRank.h"
 #include "game/tables/Equip.h"
@@ -141,6 +142,48 @@ TEST_F(NetArenaTest, EveryAnswerOfTheArenaLetsTheNextGatedRequestGo)
     }
 }
 
+// Each answer redraws the arena's window that shows what it told, and that one alone; a refused claim redraws nothing.
+TEST_F(NetArenaTest, EachAnswerRedrawsTheWindowOfWhatItTold)
+{
+    std::vector<std::string> heard;
+    auto& sig = Sig().Arena;
+    sig.ArenaBaseInfo.Add(this, [&] { heard.emplace_back("record"); });
+    sig.ArenaDefendInfo.Add(this, [&] { heard.emplace_back("defence"); });
+    sig.ArenaSetDefend.Add(this, [&] { heard.emplace_back("defence saved"); });
+    sig.ArenaRankInfo.Add(this, [&] { heard.emplace_back("ranking"); });
+    sig.ArenaFightPlayers.Add(this, [&] { heard.emplace_back("rivals"); });
+    sig.ArenaRecords.Add(this, [&] { heard.emplace_back("fights"); });
+    sig.ArenaTaskChange.Add(this, [&](int32_t id) { heard.push_back("task " + std::to_string(id)); });
+    sig.ArenaTaskGetReward.Add(this, [&](int32_t id) { heard.push_back("claimed " + std::to_string(id)); });
+    struct Case {
+        std::string_view name;
+        std::function<void()> answer;
+        std::vector<std::string> heard;
+    };
+    const Case cases[] = {
+        {"the record", [this] { Receive(Wire::G2U_ArenaBaseInfo{{.level = 1}}); }, {"record"}},
+        {"the defence", [this] { Receive(Wire::G2U_ArenaDefendInfo{}); }, {"defence"}},
+        {"the defence saved", [this] { Receive(Wire::G2U_ArenaSetInfoSet{0, {}}); }, {"defence saved"}},
+        {"a ranking's page", [this] { Receive(Wire::G2U_ArenaTopInfo{}); }, {"ranking"}},
+        {"the rivals", [this] { Receive(Wire::G2U_ArenaSelectRival{}); }, {"rivals"}},
+        {"the fights fought", [this] { Receive(Wire::G2U_ArenaChallengeHistory{}); }, {"fights"}},
+        {"a task counted", [this] { Receive(Wire::G2U_ArenaTaskChange{{2, 5}}); }, {"task 2"}},
+        {"a task claimed", [this] { Receive(Wire::G2U_ArenaTaskRewardResult{6, 0}); }, {"claimed 6"}},
+        {"a task's claim refused",
+         [this] {
+             Receive(Wire::G2U_ArenaTaskRewardResult{6, -9});
+             log.Take("G2U_ArenaTaskRewardResult: -9");
+         },
+         {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        heard.clear();
+        c.answer();
+        EXPECT_EQ(heard, c.heard);
+    }
+}
+
 TEST_F(NetArenaTest, ALoginsInitForgetsTheLastAccountsArena)
 {
     Receive(Wire::G2U_ArenaBaseInfo{{.level = 1, .challengeCount = 2}});
@@ -231,6 +274,32 @@ TEST_F(NetArenaTest, OnlyTheSettlementsLastSecondEndsTheCountdownAsItStarts)
         EXPECT_EQ(TakeSent<Wire::U2G_ArenaBaseInfo>().size(), c.asked);
         arena().CancelTimer();
     }
+}
+
+// The day turns while the settlement has three seconds left: its window counts them down second by second, and at
+// 0 s the settlement ends once, forgets the old ranking and asks for the new record, and nothing is counted after.
+TEST_F(NetArenaTest, TheSettlementCountsDownFromTheTurnOfTheDayAndEndsOnceAtZero)
+{
+    Receive(Wire::G2U_ArenaTopInfo{1, {{.fight = 7, .top = 2}}, {}, 12});
+    ASSERT_FALSE(Ranks().empty());
+    std::vector<int32_t> shown;
+    int32_t ended = 0;
+    arena().SetTimeAction(Engine::Delegate<int32_t>([&](int32_t left) { shown.push_back(left); }),
+                          Engine::Delegate<>([&] { ++ended; }));
+    TakeSent<Wire::U2G_ArenaBaseInfo>();
+    GameTime::SetServerTime(kMidnight + 86400 + 297);
+    log.Take(GameTime::kNextDayLine);
+    EXPECT_TRUE(TakeSent<Wire::U2G_ArenaBaseInfo>().empty()) << "three seconds are left";
+
+    RunSeconds(2.5);
+    EXPECT_EQ(shown, (std::vector<int32_t>{2, 1}));
+    EXPECT_EQ(ended, 0);
+    EXPECT_FALSE(Ranks().empty());
+    RunSeconds(3);
+    EXPECT_EQ(shown, (std::vector<int32_t>{2, 1})) << "0 s is the end, not a second to show";
+    EXPECT_EQ(ended, 1);
+    EXPECT_TRUE(Ranks().empty());
+    EXPECT_EQ(TakeSent<Wire::U2G_ArenaBaseInfo>().size(), 1U);
 }
 
 TEST_F(NetArenaTest, AChallengeWaitsForTheSettlementAndItsEndCountsTheFights)
@@ -475,6 +544,10 @@ TEST_F(NetArenaTest, ARankRewardOfAnyOnePeriodOpensItsWindowOncePerNotice)
         Receive(Wire::G2U_ArenaTopReward{.dayReward = c.day, .weekReward = c.week, .seasonReward = c.season});
         arena().CheckAndShowRankReward();
         EXPECT_EQ(windows().opened.size(), c.opened);
+        // The reward window reads each period's reward from the record, each its own.
+        const auto& record = *arena().baseInfo();
+        EXPECT_EQ((std::vector{record.m_dayReward, record.m_weekReward, record.m_seasonReward}),
+                  (std::vector{c.day, c.week, c.season}));
     }
 }
 
