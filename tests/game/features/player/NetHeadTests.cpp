@@ -1,6 +1,9 @@
 #include "devserver/wire/HeadWire.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/scene/Transform.h"
 #include "game/features/ManagerTest.h"
 #include "game/features/player/NetHead.h"
+#include "game/guides/RedPointSystem.h"
 #include "game/signals/PlayerSignals.h"
 #include "game/signals/Sig.h"
 #include "support/game/Tables.h"
@@ -110,6 +113,46 @@ TEST_F(NetHeadTest, DefaultsUntilTheSnapshotAndThenTheChoice)
     EXPECT_EQ(heads().headFrame(), 9);
     EXPECT_EQ(heads().flagId(), 0);
     EXPECT_FALSE(heads().GetHeadIsActive(1));
+}
+
+// A portrait won lights two badges: the new portrait's, and the tab of the new ones. Looking at one of two leaves both
+// lit; looking at the last puts both out, and looking at it again asks nothing more.
+TEST_F(NetHeadTest, LookingAtTheLastNewPortraitPutsOutItsBadgeAndItsTabs)
+{
+    LoadTables({{"Redpoint", "id,cond\n149,149\n150,150\n"}});
+    RedPointSystem& tree = RedPointSystem::sharedInstance();
+    tree.Init();
+    const auto badge = [](int32_t id) {
+        const Ref<Engine::SceneObject> button = Engine::SceneObject::Create("Button");
+        const Ref<Engine::SceneObject> child = Engine::SceneObject::Create("RedPoint", button->transform());
+        child->SetActive(false);
+        const Ref<RedPointComponent> point = child->AddComponent<RedPointComponent>();
+        point->SetID(id);
+        const Ref<Engine::SceneObject> dot = Engine::SceneObject::Create("Dot", child->transform());
+        dot->SetActive(false);
+        point->m_RedPointObjs[0] = dot;
+        child->SetActive(true);
+        return dot;
+    };
+    const Ref<Engine::SceneObject> fresh = badge(149);
+    const Ref<Engine::SceneObject> tab = badge(150);
+    const auto lit = [&] {
+        while (tree.queueLength() > 0) {
+            tree.OnUpdate();
+        }
+        return std::pair{fresh->activeSelf(), tab->activeSelf()};
+    };
+    EXPECT_EQ(lit(), std::pair(false, false));
+    Receive(Wire::G2U_HeadActive{2});
+    Receive(Wire::G2U_HeadActive{3});
+    EXPECT_EQ(lit(), std::pair(true, true));
+    heads().RemoveNewHead(2);
+    EXPECT_EQ(lit(), std::pair(true, true)) << "one is still new";
+    heads().RemoveNewHead(3);
+    EXPECT_EQ(lit(), std::pair(false, false));
+    heads().RemoveNewHead(3);
+    EXPECT_EQ(tree.queueLength(), 0) << "nothing was new";
+    RedPointSystem::Destroy();
 }
 
 } // namespace
