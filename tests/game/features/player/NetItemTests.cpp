@@ -137,6 +137,43 @@ TEST_F(NetItemTest, AnItemWithoutARowIsSkippedAndTheChangeStillTold)
     EXPECT_EQ(heard, "CI");
 }
 
+// The window of the gains opens at once for a plain grant; after a merge it waits a second, for the merge to be seen;
+// a feature that shows its rewards in its own window, and a change that only took, open none.
+TEST_F(NetItemTest, TheWindowOfTheGainsOpensAtOnceLaterAfterAMergeAndNeverForAQuietReward)
+{
+    struct Case {
+        std::string_view name;
+        int8_t reason;
+        int32_t held; // of 1001, which was 10
+        std::vector<Wire::Equip> equip;
+        int32_t atOnce, later;
+    };
+    const Case cases[] = {
+        {"a plain grant", kNoKnownReason, 15, {}, 1, 1},
+        {"a plain grant of a piece", kNoKnownReason, 10, {{20, 5001, 1}}, 1, 1},
+        {"a merge", 14, 10, {{21, 5001, 2}}, 0, 1},
+        {"a quick merge", 34, 12, {}, 0, 1},
+        {"a merge that only took", 14, 8, {}, 0, 0},
+        {"a draw, which its own window shows", kGacha, 15, {}, 0, 0},
+        {"an arena's fight", 96, 15, {}, 0, 0},
+        {"a level-up, shown with the level", kLevelUp, 15, {}, 0, 0},
+        {"a change that only took", kNoKnownReason, 3, {}, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Receive(Wire::G2U_ItemList{.list = {{1001, 10}}});
+        windows().opened.clear();
+        Receive(Wire::G2U_ItemChange{.changeList = {{1001, c.held}}, .equip = c.equip, .reason = c.reason});
+        EXPECT_EQ(std::ranges::count(windows().opened, "GetItemWindow"), c.atOnce);
+        RunSeconds(0.5);
+        EXPECT_EQ(std::ranges::count(windows().opened, "GetItemWindow"), c.atOnce);
+        RunSeconds(1);
+        EXPECT_EQ(std::ranges::count(windows().opened, "GetItemWindow"), c.later);
+        bag().DelayUpdateLevelUpRewards();
+        bag().Init();
+    }
+}
+
 TEST_F(NetItemTest, DeletionsAndANewLogin)
 {
     Receive(Wire::G2U_ItemList{.list = {{1001, 3}, {1002, 4}}, .equipList = {{9, 5001, 1}, {10, 5001, 1}}});
