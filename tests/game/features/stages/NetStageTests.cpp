@@ -1,7 +1,12 @@
+#include "devserver/wire/ItemWire.h"
+#include "devserver/wire/PlayerWire.h"
 #include "devserver/wire/SideStageWire.h"
 #include "devserver/wire/StageWire.h"
 #include "game/features/ManagerTest.h"
+#include "game/features/growth/NetRole.h"
+#include "game/features/player/NetItem.h"
 #include "game/features/player/NetPlayer.h"
+#include "game/features/player/PlayerData.h"
 #include "game/features/stages/BattleArgs.h"
 #include "game/features/stages/BattleResult.h"
 #include "game/features/stages/NetStage.h"
@@ -14,6 +19,7 @@
 #include "game/signals/MainSignals.h"
 #include "game/signals/MainStageSignals.h"
 #include "game/signals/Sig.h"
+#include "game/tables/Equip.h"
 #include "game/tables/MainMaps.h"
 #include "game/tools/GameSetting.h"
 #include "kit/base/runtime/text/Format.h"
@@ -261,7 +267,11 @@ TEST_F(NetStageTest, ALostFirstAttemptThatSurvivesLongerUnlocksTheSurvivalAwards
     BattleResult::Lobby()->record = BattleResult::Record{.gameTime = 60};
     Receive(Wire::G2U_StageMainEndResult{.cfgId = 1002, .result = -1});
     EXPECT_EQ(info().m_nowFinishRewardId, 1);
+    // A loss told without a battle of its own survived nothing: the stage's first try, on its first map, is to come.
     BattleResult::Lobby()->record.reset();
+    Receive(Wire::G2U_StageMainInfo{{.nowFinishStageId = 1001}});
+    Receive(Wire::G2U_StageMainEndResult{.cfgId = 1002, .result = -1});
+    EXPECT_EQ(info().m_nowChallengeStageTime, 0);
 }
 
 /// Stage 1001 is finished; 1002 is fought on its first map until an attempt has lasted.
@@ -295,6 +305,39 @@ TEST_F(NetStageTest, AMainBattleTakesTheTopUpsBonusOnceAndTheFirstTimeHelpUntilI
     }
     Receive(Wire::G2U_StageMainInfo{{.nowFinishStageId = 1001, .nowChallengeStageTime = 1}});
     EXPECT_EQ(BattleArgs(BattleArgs::Type::Main, 1002).mapId, 20) << "once an attempt has lasted";
+}
+
+// A battle arms the hero as worn: the weapons in their slots' order, the first of them the main one, and gear that is
+// no weapon left out; a hero without a weapon fights with the default one.
+TEST_F(NetStageTest, ABattleTakesTheWeaponsWornTheFirstAsTheMainOne)
+{
+    LoadTables({{"Global", "id,clint_value_1\nMainStart,1001\nNoWeaponDefault,5999\nRoleStart,101\n"},
+                {"Item", "id,bag_type\n5001,2\n5002,2\n5003,2\n"},
+                {"Equip", "id,slot\n5001,1\n5002,1\n5003,2\n"},
+                {"EquipFortifyVibration", "id\n10\n"}});
+    NetRole::Create();
+    NetPlayer::Create();
+    NetItem::Create();
+    const auto weapons = [](const BattleArgs& args) {
+        std::vector<int32_t> ids;
+        for (const auto& weapon : args.weaponList) {
+            ids.push_back(weapon->id);
+        }
+        return ids;
+    };
+    const BattleArgs bare(BattleArgs::Type::Main, 1001);
+    EXPECT_EQ(bare.mainWeaponId, 5999);
+    EXPECT_THAT(weapons(bare), IsEmpty());
+    EXPECT_EQ(bare.playerId, 101) << "the starting hero";
+
+    Receive(Wire::G2U_ItemList{.equipList = {{70, 5001, 1}, {71, 5002, 1}, {72, 5003, 1}}});
+    Receive(Wire::G2U_PlayerData{.equipList = {{2, 70}, {1, 71}, {3, 72}}});
+    const BattleArgs armed(BattleArgs::Type::Main, 1001);
+    EXPECT_EQ(armed.mainWeaponId, 5002) << "the weapon of the first slot";
+    EXPECT_THAT(weapons(armed), ElementsAre(5002, 5001));
+    NetItem::Destroy();
+    NetPlayer::Destroy();
+    NetRole::Destroy();
 }
 
 /// After a lost battle the player is led to the first menu of the last cleared stage's list that is open: menu 5 has no
