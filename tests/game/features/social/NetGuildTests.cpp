@@ -90,8 +90,12 @@ TEST_F(NetGuildTest, JoiningAndCreatingKeepTheGuildWithTheTasksOfTheOwnRecord)
     EXPECT_EQ(guild().GetTaskTotalProgress(), 40);
     EXPECT_EQ(guild().GetGuildTaskProgress(5), 3);
     EXPECT_EQ(guild().GetGuildTaskProgress(6), -1);
+    EXPECT_FALSE(guild().GetGuildInfo()->m_red);
+    Receive(Wire::G2U_GuildRed{});
+    ASSERT_TRUE(guild().GetGuildInfo()->m_red);
 
     Receive(Wire::G2U_GuildCreateSuccess{901, {.task = {{6, 4}}}});
+    EXPECT_FALSE(guild().GetGuildInfo()->m_red) << "a new guild has no energy waiting to be collected";
     EXPECT_EQ(guild().GetGuildInfo()->m_code, 901);
     EXPECT_EQ(guild().GetGuildInfo()->m_memberType, 1);
     EXPECT_EQ(guild().GetTaskTotalProgress(), 0) << "a new guild's home page is empty";
