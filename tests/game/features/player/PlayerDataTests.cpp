@@ -252,6 +252,12 @@ TEST_F(PlayerDataTest, OnlyAGainOfAWholePointIsAnnounced)
     EXPECT_EQ(player().allProperty()[kDef], 6);
     EXPECT_FLOAT_EQ(player().power, 2378 + 60 - 50);
     EXPECT_EQ(announced, 2);
+
+    // Only the very first power goes unannounced: one acknowledged at a single point is the base of the next gain.
+    player().oldPower = 1;
+    Receive(Wire::G2U_EquipUpLvResult{9, 5, 0});
+    EXPECT_EQ(announced, 3);
+    EXPECT_EQ(player().oldPower, 1) << "the window shows the gain from it";
 }
 
 TEST_F(PlayerDataTest, TheMedalsPercentJoinsThePortraitsBeforeTheFinals)
