@@ -22,6 +22,9 @@
 
 #include <gmock/gmock.h>
 
+#include <functional>
+#include <tuple>
+
 using namespace TansyGame;
 using namespace Testing;
 
@@ -32,7 +35,7 @@ constexpr int32_t kNow = 1'700'000'000;
 /// Activity 10 is scheduled by the server, 20 runs from the role's creation, and 21 for its first ten minutes from the
 /// midnight of the role's first day; 30 has start type 2. Activity 10's tasks are 101 (worth 5, counting the player's
 /// level) and 102 (worth 7); its cumulative rewards 1, 2 and 3 have the indexes 7, 2 and 5. Fund 4 of activity 10 has
-/// the steps 41 (index 40) and 42 (index 8).
+/// the steps 41 (index 40) and 42 (index 8); fund 6 of activity 20 the step 61.
 class NetActivityManagerTest : public ManagerTest {
 protected:
     NetActivityManagerTest()
@@ -42,12 +45,13 @@ protected:
              {"ActivityTask", "id,activity_id,total,cond_id\n101,10,5,1\n102,10,7,0\n"},
              {"Cond", "id,type\n1,2\n"},
              {"ActivityTaskTotal", "id,activity_id,index\n1,10,7\n2,10,2\n3,10,5\n"},
-             {"ActivityFund", "id,activity_id\n4,10\n"},
-             {"ActivityFundList", "id,fund_id,index\n41,4,40\n42,4,8\n"},
+             {"ActivityFund", "id,activity_id\n4,10\n6,20\n"},
+             {"ActivityFundList", "id,fund_id,index\n41,4,40\n42,4,8\n61,6,1\n"},
              {"ActivityTv", "id,loop_days\n1,5\n2,-1\n3,0\n"},
              {"ActivityTvTotal", "id,days\n1,3\n2,7\n3,7\n4,10\n"},
              {"MonthlyCard", "id,services\n1,4 10; 2 5\n2,4 3\n3,2 7\n4,1 1\n5,5 1\n"},
-             {"texts", "id,en\n1010013,Closed\n1010131,The advert failed\n"}});
+             {"texts", "id,en\n1010013,Closed\n1010052,Sold out\n1010131,The advert failed\n1010148,Not bought\n"
+                       "1010163,Too soon\n"}});
         GameTime::SetTimeZone(0);
         GameTime::SetServerTime(kNow);
         NetActivityManager::Create();
@@ -169,6 +173,33 @@ TEST_F(NetActivityManagerTest, SignInsShopsFundsAndAdvertsChangeOnlyOnSuccess)
     EXPECT_FALSE(activities().CheckIsReceivedFund(4, 40));
 }
 
+// A refused sign-in, purchase or advert is written in the log as well as shown, but for an advert's wait, which the
+// window counts down itself; a refused task or fund step is only shown.
+TEST_F(NetActivityManagerTest, RefusedSignInsPurchasesAndAdvertsAreLoggedButAnAdvertsWait)
+{
+    struct Case {
+        std::string_view what;
+        std::function<void()> answer;
+        std::string_view tip;
+        bool logged;
+    };
+    const Case cases[] = {
+        {"a task", [this] { Receive(Wire::G2U_ActivityTaskGetResult{0, 10, 101, -2}); }, "Closed", false},
+        {"a sign-in", [this] { Receive(Wire::G2U_ActivitySignInGetResult{0, 10, 1, -2}); }, "Closed", true},
+        {"a purchase", [this] { Receive(Wire::G2U_ActivityShopBuyResult{0, 10, 6, 1, -2}); }, "Sold out", true},
+        {"a fund step", [this] { Receive(Wire::G2U_ActivityFundRewardResult{0, 10, 41, -2}); }, "Not bought", false},
+        {"an advert", [this] { Receive(Wire::G2U_ActivityTvRewardResult{0, 10, 1, -2}); }, "Not bought", true},
+        {"an advert's wait", [this] { Receive(Wire::G2U_ActivityTvRewardResult{0, 10, 1, -3}); }, "Too soon", false},
+    };
+    ShownTips tips;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.answer();
+        EXPECT_EQ(tips.Take(), ShownTips::Only(c.tip));
+        EXPECT_EQ(log.Take(c.tip), c.logged ? 1 : 0);
+    }
+}
+
 // What the server tells of an activity, a task, a purchase or a sign-in that the client has no record of yet makes
 // the record, and each of several records changes by its own id alone.
 TEST_F(NetActivityManagerTest, ChangesMakeTheRecordsTheyLackAndEachChangesOnlyItsOwn)
@@ -266,6 +297,20 @@ TEST_F(NetActivityManagerTest, ATasksProgressIsItsActivitysCountOrWhatItsConditi
 }
 
 // A change of a fund's count replaces that count alone.
+// A fund step's claim names the step, its activity's kind and the id that the activity runs under; a step that the
+// tables lack asks for nothing.
+TEST_F(NetActivityManagerTest, AFundStepsClaimGoesToTheIdAndKindOfItsActivity)
+{
+    Receive(Wire::G2U_ActivityInfo{{{.id = 55, .beginTime = kNow - 10, .endTime = kNow + 90, .cfgId = 10}}});
+    for (const int32_t step : {99, 42, 61}) {
+        activities().RequestFundReward(step);
+    }
+    const std::vector<Wire::U2G_ActivityFundReward> sent = TakeSent<Wire::U2G_ActivityFundReward>();
+    ASSERT_EQ(sent.size(), 2U);
+    EXPECT_EQ(std::tuple(int{sent[0].type}, sent[0].id, sent[0].cfgId), std::tuple(0, 55, 42));
+    EXPECT_EQ(std::tuple(int{sent[1].type}, sent[1].id, sent[1].cfgId), std::tuple(1, 20, 61));
+}
+
 TEST_F(NetActivityManagerTest, AFundsCountChangesByItsOwnMessage)
 {
     Receive(Wire::G2U_ActivityFundInfo{.list = {{.cfgId = 4}},
