@@ -11,6 +11,11 @@
 
 #include <gmock/gmock.h>
 
+#include <functional>
+#include <optional>
+#include <string_view>
+#include <vector>
+
 using namespace TansyGame;
 using namespace Testing;
 
@@ -18,17 +23,19 @@ namespace {
 
 constexpr int32_t kDay = 20000 * 86400;
 
-/// Competitions 11 and 12 are group 1, 21 is group 2; their kind signs up for 3600 s, runs until 7200 and ends at
-/// 9000, and the next comes 600 s later. Reward group 5 with rank group 2 pays ranks 1 to 2.
+/// Competitions 11 and 12 are group 1, 21 is group 2 and 31, of reward group 6, group 3; their kind signs up for
+/// 3600 s, runs until 7200 and ends at 9000, and the next comes 600 s later. Reward group 5 with rank group 2 pays
+/// ranks 1 to 2.
 class NetCompetitionTest : public ManagerTest {
 protected:
     NetCompetitionTest()
     {
         LoadTables({{"Competition", "id,group,competitiontype,nextId,nextTime,timeOutNextID,rewardGroup\n"
-                                    "11,1,1,12,600,13,5\n12,1,1,11,600,11,5\n21,2,1,22,600,23,5\n"},
+                                    "11,1,1,12,600,13,5\n12,1,1,11,600,11,5\n21,2,1,22,600,23,5\n31,3,1,32,600,33,6\n"},
                     {"CompetitionType", "id,joinTime,continueTime,endTime\n1,3600,7200,9000\n"},
-                    {"CompetitionReward", "id,rewardGroup,rank_group,reward\n1,5,1,1 1; 2 9\n2,5,2,1 1; 2 2\n"},
-                    {"texts", "id,en\n"}});
+                    {"CompetitionReward",
+                     "id,rewardGroup,rank_group,reward\n1,5,1,1 1; 2 9\n2,5,2,1 1; 2 2\n3,6,1,1 1 70; 4 5 71\n"},
+                    {"texts", "id,en\n1010194,The sign-up is closed\n1010202,Not ranked\n"}});
         GameTime::SetTimeZone(0);
         At(0);
         NetPlayer::Create();
@@ -114,6 +121,75 @@ TEST_F(NetCompetitionTest, TheRanksArePaidFromTheRunsEndUntilTheCompetitionsEndT
     At(8000);
     Receive(Wire::G2U_CompetitionRankRewardResult{11, 0});
     EXPECT_FALSE(competitions().IsRankRewardTime(1)) << "claimed";
+}
+
+/// A reward grid as rows of numbers, none for no grid.
+std::optional<std::vector<std::vector<int32_t>>> Rows(const std::optional<OrvenKit::TArrayView2D<int32_t>>& grid)
+{
+    if (!grid) {
+        return std::nullopt;
+    }
+    std::vector<std::vector<int32_t>> rows;
+    for (const OrvenKit::TArrayView<int32_t> row : *grid) {
+        rows.emplace_back(row.begin(), row.end());
+    }
+    return rows;
+}
+
+// The rank rewards that a competition's window shows are those of its own reward group for the rank group that the
+// server gave the player, and they stay shown once the competition is over.
+TEST_F(NetCompetitionTest, TheRankRewardsShownAreThoseOfTheCompetitionsRewardGroupForThePlayersRankGroup)
+{
+    using Grid = std::optional<std::vector<std::vector<int32_t>>>;
+    EXPECT_EQ(Rows(competitions().GetRankReward(1)), Grid{}) << "no competition";
+    struct Case {
+        int32_t cid, rankGroup, group;
+        Grid shown;
+    };
+    const Case cases[] = {
+        {11, 1, 1, Grid{{{1, 1}, {2, 9}}}},
+        {11, 2, 1, Grid{{{1, 1}, {2, 2}}}},
+        {31, 1, 3, Grid{{{1, 1, 70}, {4, 5, 71}}}},
+        {31, 2, 3, Grid{}},
+        {11, 3, 1, Grid{}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.cid << " for rank group " << c.rankGroup);
+        Receive(Wire::G2U_Competition{{{.cfgId = c.cid, .beginTime = kDay, .rankGroup = c.rankGroup}}});
+        EXPECT_EQ(Rows(competitions().GetRankReward(c.group)), c.shown);
+    }
+    Receive(Wire::G2U_Competition{{{.cfgId = 11, .beginTime = kDay, .rankGroup = 2}}});
+    At(20000);
+    ASSERT_NE(competitions().GetCompetitionCid(1), 11);
+    EXPECT_EQ(Rows(competitions().GetRankReward(1)), (Grid{{{1, 1}, {2, 2}}})) << "over";
+}
+
+// A refusal is shown in its own tip, which the log does not repeat, and leaves the competition as it was.
+TEST_F(NetCompetitionTest, ARefusedSignUpOrClaimShowsItsTipUnloggedAndChangesNothing)
+{
+    Receive(Wire::G2U_Competition{{{.cfgId = 11, .beginTime = kDay, .rankGroup = 2, .join = true}}});
+    At(8000);
+    struct Case {
+        std::string_view what;
+        std::function<void()> answer;
+        std::string_view tip;
+    };
+    const Case cases[] = {
+        {"sign-up", [this] { Receive(Wire::G2U_CompetitionSignUpResult{11, -1, kDay + 5, 1}); },
+         "The sign-up is closed"},
+        {"claim", [this] { Receive(Wire::G2U_CompetitionRankRewardResult{11, -3}); }, "Not ranked"},
+    };
+    ShownTips tips;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.answer();
+        EXPECT_EQ(tips.Take(), ShownTips::Only(c.tip));
+        EXPECT_EQ(log.Take(c.tip), 0);
+        EXPECT_EQ(competitions().GetCompetitionInfo(11)->m_beginTime, kDay);
+        EXPECT_EQ(competitions().GetCompetitionInfo(11)->m_rankGroup, 2);
+        EXPECT_TRUE(competitions().IsRankRewardTime(1));
+    }
+    EXPECT_EQ(signUps, 0);
 }
 
 TEST_F(NetCompetitionTest, AJoinedCompetitionRunsPaysItsRanksAndWaitsAfterTheClaim)
