@@ -110,12 +110,17 @@ TEST_F(NetLoopActivityTest, TheBoxOpensItsPlacesAndLevelsUpWhileTheLoopHasLevels
     }
     EXPECT_EQ(events.size(), 4U) << "every result is told";
 
+    events.clear();
+    Receive(Wire::G2U_LoopActivityBoxRewardResult{9, 0, -1});
+    EXPECT_EQ(loop().loopActivityBoxInfo().m_box.Count(), 2) << "a refused claim leaves the box as it was";
+    EXPECT_TRUE(events.empty());
     for (const int32_t level : {3, 3}) {
         Receive(Wire::G2U_LoopActivityBoxRewardResult{9, 0, 0});
         EXPECT_EQ(loop().loopActivityBoxInfo().m_level, level);
         EXPECT_EQ(loop().loopActivityBoxInfo().m_box.Count(), 0);
         EXPECT_FALSE(loop().loopActivityBoxInfo().m_bigReward);
     }
+    EXPECT_EQ(events, (std::vector<std::string>{"box", "box"})) << "each claim draws the box again";
     EXPECT_EQ(loop().GetLoopActivityBox(9)->id, 23);
     Receive(Wire::G2U_LoopActivityBoxInfo{.level = 7});
     EXPECT_EQ(loop().GetLoopActivityBox(9)->id, 23) << "the highest level when none matches";
