@@ -143,24 +143,31 @@ TEST_F(NetPetTest, EachRequestWaitsForTheAnswerToTheLastAndEveryAnswerLetsTheNex
         std::function<void()> request;
         std::function<void(int8_t result)> answer;
         int changesFigures;
+        NetPet::Outcome lines;
     };
     const Case cases[] = {
         {"U2G_PetActive", [] { pets().ActivePet(8); }, [this](int8_t r) { Receive(Wire::G2U_PetActiveResult{8, r}); },
-         1},
+         1, NetPet::kHatchLines},
         {"U2G_PetUpLevel", [] { pets().PetLevelUp(7, 2); },
-         [this](int8_t r) { Receive(Wire::G2U_PetUpLevelResult{7, 2, r}); }, 1},
-        {"U2G_PetBreak", [] { pets().PetBreak(7); }, [this](int8_t r) { Receive(Wire::G2U_PetBreakResult{7, r}); }, 1},
+         [this](int8_t r) { Receive(Wire::G2U_PetUpLevelResult{7, 2, r}); }, 1, NetPet::kLevelLines},
+        {"U2G_PetBreak", [] { pets().PetBreak(7); }, [this](int8_t r) { Receive(Wire::G2U_PetBreakResult{7, r}); }, 1,
+         NetPet::kBreakLines},
         {"U2G_PetSlot", [] { pets().PetSlotFix(7, 1); },
-         [this](int8_t r) { Receive(Wire::G2U_PetSlotResult{7, 1, 13, r}); }, 1},
+         [this](int8_t r) { Receive(Wire::G2U_PetSlotResult{7, 1, 13, r}); }, 1, NetPet::kRollLines},
         {"U2G_PetSlotSave", [] { pets().PetSlotFixSave(7, 1); },
-         [this](int8_t r) { Receive(Wire::G2U_PetSlotSaveResult{7, 1, 13, r}); }, 1},
+         [this](int8_t r) { Receive(Wire::G2U_PetSlotSaveResult{7, 1, 13, r}); }, 1, NetPet::kRollSaveLines},
         {"U2G_PetSlotUpLevel", [] { pets().PetSlotLevelUp(7, 1); },
-         [this](int8_t r) { Receive(Wire::G2U_PetSlotUpLevelResult{7, 1, r}); }, 1},
-        {"U2G_PetUp", [] { pets().PetUp(7); }, [this](int8_t r) { Receive(Wire::G2U_PetUpResult{7, r}); }, 1},
+         [this](int8_t r) { Receive(Wire::G2U_PetSlotUpLevelResult{7, 1, r}); }, 1, NetPet::kSlotLevelLines},
+        {"U2G_PetUp", [] { pets().PetUp(7); }, [this](int8_t r) { Receive(Wire::G2U_PetUpResult{7, r}); }, 1,
+         NetPet::kLineUpLines},
         {"U2G_PetGachaBegin", [] { pets().PetGachaBegin(1, false); },
-         [this](int8_t r) { Receive(Wire::G2U_PetGachaBeginResult{1, false, r}); }, 0},
-        {"U2G_PetGacha", [] { pets().PetGacha(1, 0); },
-         [this](int8_t r) { Receive(Wire::G2U_PetGachaResult{1, r, {}}); }, 0},
+         [this](int8_t r) { Receive(Wire::G2U_PetGachaBeginResult{1, false, r}); }, 0, NetPet::kFactoryBeginLines},
+        {"U2G_PetGacha",
+         [] { pets().PetGacha(1, 0); },
+         [this](int8_t r) { Receive(Wire::G2U_PetGachaResult{1, r, {}}); },
+         0,
+         // A collect from a factory whose slot the client lacks is no production done.
+         {"", NetPet::kFactoryLines.failure}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.sent);
@@ -173,6 +180,12 @@ TEST_F(NetPetTest, EachRequestWaitsForTheAnswerToTheLastAndEveryAnswerLetsTheNex
             const int changesBefore = propertyChanges;
             c.answer(result);
             EXPECT_EQ(propertyChanges - changesBefore, result == 0 ? c.changesFigures : 0);
+            if (result != 0 || !c.lines.success.empty()) {
+                EXPECT_EQ(log.Take(result == 0 ? std::string(c.lines.success)
+                                               : OrvenKit::StringUtils::Format(c.lines.failure, int32_t{result})),
+                          1)
+                    << int{result};
+            }
         }
         log.Clear();
     }
