@@ -153,6 +153,8 @@ TEST_F(BadgeRechecks, EachAnswerThatChangesWhatABadgeReadsHasItLookAgain)
          CondType::MedalTaskReward},
         {"a medal's third task counted", [this] { Receive(Wire::G2U_MedalCond3Change{3}); }, CondType::MedalTaskReward},
         {"a medal's task claimed", [this] { Receive(Wire::G2U_MedalCondRewardResult{1, 0}); }, CondType::MedalUpLevel},
+        {"a medal raised a level, whose tasks start again", [this] { Receive(Wire::G2U_MedalUpLvResult{0}); },
+         CondType::MedalUpLevel},
         {"a leader added, who may complete a bond", [this] { Receive(Wire::G2U_RoleLeaderAdd{2}); },
          CondType::LeaderTrammal},
         {"a leaders' bond activated", [this] { Receive(Wire::G2U_RoleLeaderTrammelsResult{3, 0}); },
