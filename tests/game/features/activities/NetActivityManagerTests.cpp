@@ -100,6 +100,9 @@ TEST_F(NetActivityManagerTest, ATaskSnapshotMarksTheCumulativeRewardsByTheirInde
     Receive(Wire::G2U_ActivityTaskGetResult{0, 10, 101, 0});
     EXPECT_EQ(activities().GetActivityTaskTotalProgress(10), 12);
     Receive(Wire::G2U_ActivityTaskTotalGetResult{0, 10, 3, -1});
+    Receive(Wire::G2U_ActivityTaskTotalGetResult{0, 11, 3, 0});
+    Receive(Wire::G2U_ActivityTaskTotalGetResult{1, 10, 3, 0});
+    EXPECT_EQ(Totals(), (std::vector<bool>{true, true, false})) << "refused, or another activity's or kind's box";
     Receive(Wire::G2U_ActivityTaskTotalGetResult{0, 10, 3, 0});
     EXPECT_EQ(Totals(), (std::vector<bool>{true, true, true}));
 
