@@ -12,6 +12,8 @@
 
 #include <gmock/gmock.h>
 
+#include <string_view>
+
 using namespace TansyGame;
 using namespace Testing;
 using testing::ElementsAre;
@@ -76,6 +78,9 @@ TEST_F(NetTalentTest, ALearnMovesItsBranchOnlyOnSuccess)
     Receive(Wire::G2U_RoleTalentActiveResult{101, -1});
     EXPECT_EQ(log.Take("Locked"), 1);
     Receive(Wire::G2U_RoleTalentActiveResult{101, -9});
+    for (const std::string_view line : {"OnRoleTalentActiveResult:-1", "OnRoleTalentActiveResult:-9"}) {
+        EXPECT_EQ(log.Take(line), 1) << "each refusal's code is logged, one without a tip too";
+    }
     EXPECT_EQ(talents().CurLeftTalentId(), 0);
     EXPECT_EQ(refreshes, 0);
 
