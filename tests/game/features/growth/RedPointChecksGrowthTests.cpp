@@ -56,7 +56,7 @@ protected:
                     {"Medal", "id,level,cond1_id,cond2_id,cond3_id,cost_item,cost_itemNum\n1,1,11,12,13,201,1\n"
                               "2,2,21,22,23,201,1\n3,3,31,32,33,201,1\n"},
                     // The second task of medal level 2 is to reach player level 5.
-                    {"Cond", "id,type,count\n21,0,5\n22,2,5\n23,0,5\n"},
+                    {"Cond", "id,type,count\n21,0,5\n22,2,5\n23,0,5\n31,0,5\n32,0,5\n33,0,5\n"},
                     {"Head", "id,type\n1,1\n2,2\n"}});
         NetPlayer::Create();
         NetItem::Create();
@@ -112,10 +112,14 @@ TEST_F(RedPointChecksGrowthTest, AnAffordableCollectionNotOwnedCanBeActivatedAnd
     Receive(Wire::G2U_CollectionInfo{.list = {{.cfgId = 1, .level = 1, .star = 2}}});
     Bag(9, 9, 0);
     EXPECT_EQ(CheckCollectionActive(SValue::nil), 0);
+    Bag(0, 0, 0);
+    EXPECT_EQ(CheckCollection(SValue::nil), 0);
     Bag(9, 9, 1);
     EXPECT_EQ(CheckCollectionActive(Collection(2)), 1);
     EXPECT_EQ(CheckCollectionActive(Collection(1)), 0) << "owned";
+    EXPECT_EQ(CheckCollectionActive(SValue::nil), 1) << "the list's badge: one can be activated";
     EXPECT_EQ(CheckCollection(Collection(2)), 1);
+    EXPECT_EQ(CheckCollection(SValue::nil), 1);
     EXPECT_EQ(CheckCollectionUpStar(Collection(2)), 0);
     EXPECT_EQ(CheckCollectionUpLevel(Collection(2)), 0);
 }
@@ -265,6 +269,10 @@ TEST_F(RedPointChecksGrowthTest, MedalTasksLightUntilClaimedAndTheLevelOnlyOnceA
     Receive(Wire::G2U_MedalInfo{.level = 3, .cond1 = -1, .cond2 = -1, .cond3 = -1});
     EXPECT_EQ(CheckMedalCanUpLevel(SValue::nil), 0) << "at the top";
     EXPECT_EQ(CheckMedalTaskReward(SValue::nil), 0);
+    Receive(Wire::G2U_MedalInfo{.level = 3, .cond1 = 9, .cond2 = 9, .cond3 = 9});
+    EXPECT_EQ(CheckMedalTaskReward(SValue::nil), 0) << "at the top no task leads to a level, however far it counted";
+    Receive(Wire::G2U_MedalInfo{.level = 1, .cond1 = 9, .cond2 = 9, .cond3 = 9});
+    EXPECT_EQ(CheckMedalTaskReward(SValue::Ctor(3)), 0) << "a medal has three tasks";
 }
 
 TEST_F(RedPointChecksGrowthTest, AMedalTaskTheServerHasNotCountedIsWhatItsOwnConditionMeasures)
