@@ -60,6 +60,10 @@ TEST_F(TopUpBoxesTest, ABoxIsClaimableWithItsRowItsDaysAndItsBitClear)
         EXPECT_EQ(TopUpBoxes::StateOf(c.box), c.state) << "as the shop's state has it";
         EXPECT_EQ(Lit(c.box), c.state == BoxState::Claimable ? 1 : 0) << "the box's red dot";
     }
+    // A number before the first box or past the mask's bits is no claimed box, though every bit is set.
+    for (const int32_t box : {0, 33, 64}) {
+        EXPECT_FALSE(TopUpBoxes::IsClaimed(-1, box)) << box;
+    }
 }
 
 TEST_F(TopUpBoxesTest, TheListStartsAtTheFirstPlaceNotClaimed)
