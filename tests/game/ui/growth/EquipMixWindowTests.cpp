@@ -113,6 +113,26 @@ TEST_F(EquipMixWindowTest, PicksASourceThenFillsItsPlacesHolesFirst)
     EXPECT_EQ(TextOf("EquipMixWindow/EquipName"), "") << "the merged piece's name goes with it";
     EXPECT_FALSE(Exists("EquipMixWindow/m_Mask"));
     EXPECT_EQ(Listed(), (std::vector<int64_t>{7, 5, 6}));
+    EXPECT_TRUE(Exists("EquipMixWindow/choose")) << "with no source, the positions' filter is offered again";
+    EXPECT_FALSE(Exists("EquipMixWindow/mixDescObj"));
+}
+
+TEST_F(EquipMixWindowTest, AWindowClosedWhileAMergeIsVeiledOpensAgainUnveiled)
+{
+    Own(0);
+    Open(WindowIDsStatic::EquipMixWindow());
+    for (int32_t i = 0; i < 4; ++i) {
+        Tap(Cell(1));
+    }
+    Tap("EquipMixWindow/mix");
+    ASSERT_EQ(TakeSent<Wire::U2G_EquipMix>().size(), 1U);
+    ASSERT_TRUE(Exists("EquipMixWindow/m_Mask"));
+    manager->Close(WindowIDsStatic::EquipMixWindow());
+    Settle();
+    Open(WindowIDsStatic::EquipMixWindow());
+    EXPECT_FALSE(Exists("EquipMixWindow/m_Mask")) << "nothing is merging in the window opened again";
+    Tap(Cell(1));
+    EXPECT_FALSE(Exists("EquipMixWindow/m_SelectEquipTips")) << "and it takes a tap at once";
 }
 
 TEST_F(EquipMixWindowTest, TheFilterListsOnePositionAndTakingTheSourceOutListsThemAllAgain)

@@ -210,6 +210,38 @@ TEST_F(EquipWindows, APieceGoesOnWhereItsPositionsFirstAllowIt)
     }
 }
 
+TEST_F(EquipWindows, AWornPieceOffersToComeOffFromItsOwnPlaceAndASpareOneToGoOn)
+{
+    struct Case {
+        int64_t piece;
+        std::vector<Wire::EquipWepaon> worn;
+        bool offersOn;
+        int8_t takenOffAt;
+    };
+    const Case cases[] = {
+        {8, {{.pos = 3, .id = 8}}, false, 3},
+        {8, {{.pos = 2, .id = 8}, {.pos = 3, .id = 9}}, false, 2},
+        {9, {{.pos = 3, .id = 8}}, true, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.piece);
+        Own({}, c.worn);
+        OpenPiece(c.piece);
+        EXPECT_EQ(Exists("EquipDetailWindow/use"), c.offersOn);
+        EXPECT_EQ(Exists("EquipDetailWindow/remove"), !c.offersOn);
+        if (!c.offersOn) {
+            Tap("EquipDetailWindow/remove");
+            const std::vector<Wire::U2G_Equip> sent = TakeSent<Wire::U2G_Equip>();
+            ASSERT_EQ(sent.size(), 1U);
+            EXPECT_EQ(sent[0].pos, c.takenOffAt);
+            EXPECT_EQ(sent[0].id, 0) << "the place is emptied";
+            EXPECT_FALSE(Exists("EquipDetailWindow"));
+        }
+        manager->Close(WindowIDsStatic::EquipDetailWindow());
+        Settle();
+    }
+}
+
 TEST_F(EquipWindows, AResetOpensOnBreakingDownOnlyAPieceThatBreaksDownAtLevelOne)
 {
     Own({});

@@ -24,12 +24,14 @@ TEST_F(SelectRewardWindowTest, ChooseForEachPositionAndStoreTheChoice)
     Open(WindowIDsStatic::SelectRewardWindow(), DBConfig::OptionalItem::Get(1));
     EXPECT_TRUE(Exists("SelectRewardWindow/Positions/#2"));
     EXPECT_TRUE(Exists("SelectRewardWindow/Positions/#1/Null")) << "nothing is chosen yet";
+    EXPECT_FALSE(Exists("SelectRewardWindow/Positions/#1/item"));
     EXPECT_EQ(TextOf("SelectRewardWindow/ItemDesc"), "Tap a reward to choose it.");
     EXPECT_TRUE(Exists("SelectRewardWindow/Options/#2"));
     EXPECT_FALSE(Exists("SelectRewardWindow/Options/#3")) << "group 5 has two options";
 
     Tap("SelectRewardWindow/Options/#2");
     EXPECT_TRUE(Exists("SelectRewardWindow/Positions/#1/item"));
+    EXPECT_FALSE(Exists("SelectRewardWindow/Positions/#1/Null"));
     EXPECT_TRUE(Exists("SelectRewardWindow/Options/#2/Select"));
     EXPECT_EQ(TextOf("SelectRewardWindow/ItemDesc"), "A rare currency.") << "what the diamonds chosen are";
     Tap("SelectRewardWindow/Positions/#2");

@@ -140,6 +140,10 @@ TEST_F(StorageWindowTest, ShowTheEmptyBagWithoutATitleRow)
     EXPECT_FALSE(Exists("StorageWindow/List/Empty"));
     EXPECT_TRUE(Exists(Row(0) + "/ItemGroup/#1"));
     EXPECT_FALSE(Exists(Row(1)));
+
+    // The merge button leads to the merge, with no piece chosen yet.
+    Tap("StorageWindow/BtnMix");
+    EXPECT_TRUE(Exists("EquipMixWindow/m_SelectEquipTips"));
 }
 
 TEST_F(StorageWindowTest, ShowAnItemsNewCountAndLeaveOutOneUsedUp)
