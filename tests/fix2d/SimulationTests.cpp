@@ -407,8 +407,14 @@ TEST_F(SimulationTest, PointsPastTheToleranceAreReportedOnlyWhenNoneIsNearAndThe
         float approach = 0;
     };
     const Case cases[] = {
-        {0.3f, 0.2f, {high}}, {0.2f, 0.3f, {low}},         {0.05f, 0.2f, {low}},
-        {0.2f, 0.1f, {high}}, {0.1f, -0.05f, {low, high}}, {0.3f, 0.2f, {high}, 1},
+        {0.3f, 0.2f, {high}},
+        {0.2f, 0.3f, {low}},
+        {0.05f, 0.2f, {low}},
+        {0.2f, 0.1f, {high}},
+        {0.1f, -0.05f, {low, high}},
+        {0.3f, 0.2f, {high}, 1},
+        // Of two as far, the first.
+        {0.2f, 0.2f, {low}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(fmt::format("{} and {}, coming on at {}", c.low, c.high, c.approach));
