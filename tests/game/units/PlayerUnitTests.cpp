@@ -623,12 +623,14 @@ TEST_F(SampleHero, EachDuelBringsItsOwnRivalAndLeavesNoneForTheNextBattle)
         EXPECT_EQ(rival->cfgId(), 102);
         EXPECT_EQ(rival->campType(), UnitCampType::enemy);
         EXPECT_EQ(rival->GetProp(Index::MAX_HP), maxHp);
+        EXPECT_GT(BattleResource::sharedInstance()->templateUnitCount(), 0);
         BattleSceneTestAccess::SetStatus(*scene, BattleScene::Status::GameEnd);
         scene->UnloadScene();
         // Nobody has logged in, so there is no resume record to forget.
         EXPECT_EQ(log.Take(BattleCache::kNoUserLine), 1);
         EXPECT_FALSE(scene->playerEnemy());
         EXPECT_FALSE(scene->player());
+        EXPECT_EQ(BattleResource::sharedInstance()->templateUnitCount(), 0) << "the battle's templates end with it";
         // As the next battle's entry makes them again.
         game.Init();
         BattleResource::sharedInstance()->Init();
