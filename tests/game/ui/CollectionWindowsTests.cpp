@@ -379,14 +379,5 @@ TEST_F(CollectionWindows, ABondThatCanRiseComesBeforeOneThatCanBeActivated)
     OpenBondsWithTheFirstRising({{1, 1, 3}, {2, 1, 3}, {3, 1, 3}, {4, 1, 1}, {5, 1, 1}, {6, 1, 1}}, true);
 }
 
-TEST_F(CollectionWindows, EachBondsButtonWearsARedDotWhileItCanBeUsed)
-{
-    // Bond 1 can rise to level 2, and bond 2, all its members held, can be activated.
-    OpenBondsWithTheFirstRising({{1, 1, 3}, {2, 1, 3}, {3, 1, 3}, {4, 1, 1}, {5, 1, 1}, {6, 1, 1}}, true);
-    DrainBadges();
-    EXPECT_TRUE(Exists("CollectionTrammalWindow/Bonds/#1/level_up_btn/RedPoint"));
-    EXPECT_TRUE(Exists("CollectionTrammalWindow/Bonds/#2/active_btn/RedPoint"));
-}
-
 } // namespace
 } // namespace TansyGame

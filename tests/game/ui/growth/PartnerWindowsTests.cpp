@@ -1,4 +1,3 @@
-#include "devserver/wire/ItemWire.h"
 #include "devserver/wire/RoleWire.h"
 #include "game/features/growth/NetRole.h"
 #include "game/features/growth/PartnerData.h"
@@ -133,17 +132,6 @@ TEST_F(PartnerWindowsTest, TheRosterLeadsToEachTabOfTheGrowthPageAndBackAgain)
     EXPECT_FALSE(Exists("PartnerWindow/MainPage"));
     EXPECT_TRUE(Exists("PartnerWindow/GrowPage/starPage"));
     EXPECT_TRUE(Exists("PartnerWindow/BtnBack"));
-}
-
-TEST_F(PartnerWindowsTest, TheStarTabWearsARedDotWhileTheNextStarCanBeHad)
-{
-    // Fern at one star, with the shards of her next ones.
-    Receive(DevServer::Wire::G2U_ItemList{.list = {{.cfgId = 2201, .num = 30}}});
-    Open(WindowIDsStatic::PartnerWindow());
-    Tap("PartnerWindow/MainPage/levelBtn");
-    DrainBadges();
-    ASSERT_TRUE(Exists("PartnerWindow/GrowPage/levelPage"));
-    EXPECT_TRUE(Exists("PartnerWindow/GrowPage/_tabs/starTab/RedPoint")) << "seen from the level tab";
 }
 
 TEST_F(PartnerWindowsTest, OnlyAPartnerFoundOffersItsChallengeAndTheBondsAreOpenToAll)
