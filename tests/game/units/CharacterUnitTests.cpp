@@ -5,6 +5,7 @@
 #include "engine/render/renderers/SpriteRenderer.h"
 #include "fix2d/systems/PhysicsComponents.h"
 #include "game/battle/session/BattleScene.h"
+#include "game/battle/session/BattleUIOpt.h"
 #include "game/battle/world/GameWorld.h"
 #include "kit/core/gfx/matfx/BaseMaterialFSM.h"
 #include "kit/core/gfx/matfx/MaterialFSMProxy.h"
@@ -15,6 +16,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <utility>
+#include <vector>
 
 namespace TansyGame {
 namespace {
@@ -95,7 +98,7 @@ TEST_F(CharacterUnitTest, AChangeOfHitPointsStopsAtTheMaximumAndLeavesAFullUnitA
         float after;
     };
     for (const Case& c : {Case{1000, -300, 0, 1000}, Case{900, -300, -300, 600}, Case{200, -300, -300, -100},
-                          Case{900, 300, 100, 1000}}) {
+                          Case{900, 300, 100, 1000}, Case{999.5F, 300, 0.5F, 1000}}) {
         const auto unit = Make();
         unit->ResetBaseProp(Index::MAX_HP, 1000);
         unit->SetHP(c.hp);
@@ -105,6 +108,25 @@ TEST_F(CharacterUnitTest, AChangeOfHitPointsStopsAtTheMaximumAndLeavesAFullUnitA
     const auto fresh = Make();
     EXPECT_EQ(fresh->UpdateHpBuffer(50), 0);
     EXPECT_FALSE(world.Has<HealthComponent>(fresh->entity()));
+}
+
+TEST_F(CharacterUnitTest, AHealTellsTheHealthBarItsNewHitPointsAndAFullUnitTellsNothing)
+{
+    const auto unit = Make();
+    unit->ResetBaseProp(Index::MAX_HP, 1000);
+    unit->SetHP(600);
+    world.Edit<HealthComponent>(unit->entity()).show = true;
+    std::vector<std::pair<float, float>> told;
+    const Engine::Subscription bar =
+        BattleUIOpt::sharedInstance()->onEntityHpChanged.Subscribe([&](Entity entity, float hp, float hpMax) {
+            if (entity == unit->entity()) {
+                told.emplace_back(hp, hpMax);
+            }
+        });
+    unit->UpdateHpBuffer(300);
+    unit->UpdateHpBuffer(300);
+    unit->UpdateHpBuffer(300);
+    EXPECT_EQ(told, (std::vector<std::pair<float, float>>{{900, 1000}, {1000, 1000}}));
 }
 
 TEST_F(CharacterUnitTest, RevivalHitPointsAreAShareOfTheMaximumOfAtLeastOne)
