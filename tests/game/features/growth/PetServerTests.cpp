@@ -517,6 +517,16 @@ TEST_F(PetServerTest, EachRefusalOfAPetsGrowthIsSentForItsReasonAndSaidInItsTip)
         Hold({{kRune, 1}});
         Pets().PetSlotFix(kEmber, 1);
     };
+    // Ember's second stage, from its break-through, ends at level 10, its levels' last.
+    const std::function<void()> atTheLast = [this] {
+        Hold({{kCrystal, 1}, {kTreat, 200}, {DevServer::kGold, 10000}});
+        Pets().PetBreak(kEmber);
+        Exchange();
+        for (const int32_t level : {6, 7, 8, 9, 10}) {
+            Pets().PetLevelUp(kEmber, level);
+            Exchange();
+        }
+    };
     // Levels 1 and 2 of the slot cost 2 and 4 dust and 200 and 400 gold; level 3 is its last.
     const std::function<void()> toTheTop = [this] {
         Hold({{kDust, 6}, {DevServer::kGold, 600}});
@@ -548,6 +558,11 @@ TEST_F(PetServerTest, EachRefusalOfAPetsGrowthIsSentForItsReasonAndSaidInItsTip)
          "The pet is not at that level."},
         {"a break without its crystal", [] { Pets().PetBreak(kEmber); }, NetPet::kBreakLines.failure, -5,
          "Not enough items."},
+        {"Ember broken through to its last level", atTheLast, "", 0, ""},
+        {"a level past the last", [] { Pets().PetLevelUp(kEmber, 11); }, NetPet::kLevelLines.failure, -4,
+         "There is no next level."},
+        {"a break past the last", [] { Pets().PetBreak(kEmber); }, NetPet::kBreakLines.failure, -6,
+         "The top level is reached."},
         {"no such pet's roll", [] { Pets().PetSlotFix(kNoPet, 1); }, NetPet::kRollLines.failure, -1,
          "There is no such pet."},
         {"a roll past Ember's three slots", [] { Pets().PetSlotFix(kEmber, 4); }, NetPet::kRollLines.failure, -3,
@@ -575,7 +590,7 @@ TEST_F(PetServerTest, EachRefusalOfAPetsGrowthIsSentForItsReasonAndSaidInItsTip)
         log.Clear();
         EXPECT_EQ(tips.Take(), ShownTips::Only(c.tip));
     }
-    EXPECT_EQ(Pet(kEmber)->level(), 5);
+    EXPECT_EQ(Pet(kEmber)->level(), 10);
     EXPECT_EQ(Held(kEgg), 0);
 }
 
