@@ -307,6 +307,36 @@ TEST_F(LoginWindowTest, EachServerShowsItsPingCutAtTenSecondsOrDashesWhileUnknow
     expectRows({{"Highlands", "0/ms"}, {"Riverside", "10000/ms"}, {"Meadowlands", "42/ms"}});
 }
 
+TEST_F(LoginWindowTest, EachPingIsColouredByHowQuickItIsAndAnUnknownOneIsRed)
+{
+    const Engine::Color green{0, 1, 0, 1};
+    const Engine::Color yellow{1, 0.92156863F, 0.015686275F, 1};
+    const Engine::Color red{1, 0, 0, 1};
+    struct Case {
+        int32_t ping;
+        std::string_view shown;
+        Engine::Color colour;
+    };
+    // Listed quickest first, with the unknown one last.
+    const Case cases[] = {{0, "0/ms", green},      {100, "100/ms", green}, {101, "101/ms", yellow},
+                          {500, "500/ms", yellow}, {501, "501/ms", red},   {12345, "10000/ms", red},
+                          {-1, "--", red}};
+    std::vector<Shared<Launcher::ServerInfo>> servers;
+    for (const Case& c : cases) {
+        servers.push_back(Server("Server " + std::to_string(c.ping), "127.0.0.2", 20001));
+        servers.back()->ping = c.ping;
+    }
+    OpenWithServers(servers);
+    Tap("LoginWindow/BtnServerSelect");
+    int32_t row = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.ping);
+        const std::string ping = "LoginWindow/ServerList/Servers/#" + std::to_string(++row) + "/ping";
+        EXPECT_EQ(TextOf(ping), c.shown);
+        EXPECT_EQ(Node(ping)->GetComponent<UIText>()->color(), c.colour);
+    }
+}
+
 TEST_F(LoginWindowTest, TheAccountFieldShowsTheAccountLastTypedAndNotTheGuests)
 {
     LoginPrefs::SaveLoginAccountToPrefs("guest", false, true);
