@@ -7,10 +7,12 @@
 #include "engine/ui/scrolling/RecyclingScrollView.h"
 #include "game/features/player/NetPlayer.h"
 #include "game/features/player/PlayerData.h"
+#include "game/features/stages/BattleArgs.h"
 #include "game/features/stages/BattleCache.h"
 #include "game/features/stages/NetDailyStage.h"
 #include "game/features/stages/NetStage.h"
 #include "game/features/stages/NetStageChallenge.h"
+#include "game/guides/GuideSystem.h"
 #include "game/guides/UnlockManager.h"
 #include "game/login/services/SDK_APIBridge.h"
 #include "game/messages/StageMessages.h"
@@ -20,6 +22,7 @@
 #include "game/tables/MainAward.h"
 #include "game/tables/MainMaps.h"
 #include "game/tools/GameSetting.h"
+#include "game/tools/StaticData.h"
 #include "game/ui/BattleWindowTest.h"
 #include "game/ui/UI.h"
 #include "game/ui/lobby/StageWindow.h"
@@ -286,6 +289,37 @@ TEST_F(ModeWindows, TheDailyChallengeStaysLockedUntilTheFirstStageIsClearedAndSa
     EXPECT_FALSE(Exists(button + "/Lock"));
     Tap(button);
     EXPECT_TRUE(Exists("StageSelectWindow/DailyChallengeNode"));
+    NetDailyStage::Destroy();
+}
+
+TEST_F(ModeWindows, BackFromADailyChallengeThePageShowsItsPanelUnlessAGuideOrAnUnlockHasTheLobby)
+{
+    NetDailyStage::Create();
+    GameSetting::Save(GameSetting::SETTING_KEY_ShOW_DAILYCHALLENGE_TIME, GameTime::GetServerTime(true));
+    Progress({.nowFinishStageId = 1002});
+    struct Case {
+        std::string_view what;
+        bool guiding, unlocking, back;
+    };
+    // The panels stay as they were between openings, so the return that shows the challenge's panel comes last.
+    for (const Case& c : {Case{"a guide's step", true, false, false}, Case{"an unlocking", false, true, false},
+                          Case{"nothing over the lobby", false, false, true}}) {
+        SCOPED_TRACE(c.what);
+        StaticData::current().s_LastBattleType = BattleArgs::Type::DailyChallenge;
+        GuideSystem::sharedInstance().isGuiding = c.guiding;
+        UnlockManager::sharedInstance().IsUnlocking = c.unlocking;
+        Open(WindowIDsStatic::StageSelectWindow());
+        Settle();
+        EXPECT_EQ(Exists("StageSelectWindow/DailyChallengeNode"), c.back);
+        EXPECT_EQ(Exists("StageSelectWindow/MainNode"), !c.back);
+        EXPECT_EQ(StaticData::current().s_LastBattleType,
+                  c.back ? BattleArgs::Type::Main : BattleArgs::Type::DailyChallenge)
+            << "the return waits for an opening of its own";
+        GuideSystem::sharedInstance().isGuiding = false;
+        UnlockManager::sharedInstance().IsUnlocking = false;
+        manager->Close(WindowIDsStatic::StageSelectWindow());
+        Settle();
+    }
     NetDailyStage::Destroy();
 }
 
