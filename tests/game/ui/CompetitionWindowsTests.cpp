@@ -197,6 +197,28 @@ TEST_F(CompetitionWindows, TheRankingPutsADividerAfterTheRewardedPlaces)
     EXPECT_EQ(Rows("CompetitionWindow1/Ranks"), 8);
 }
 
+TEST_F(CompetitionWindows, ARaceWindowClosesWhenTheServerEndsItsOwnCompetitionAndNoOther)
+{
+    struct Case {
+        Ref<WindowID> window;
+        int32_t cid, other;
+    };
+    for (const Case& c :
+         {Case{WindowIDsStatic::CompetitionWindow1(), 1, 2}, Case{WindowIDsStatic::CompetitionWindow2(), 2, 1}}) {
+        SCOPED_TRACE(c.cid);
+        // Each competition is the only one of its group.
+        Receive(Wire::G2U_Competition{.list = {{.cfgId = 1, .beginTime = kNow - 3000, .rankGroup = 1, .join = true},
+                                               {.cfgId = 2, .beginTime = kNow - 3000, .rankGroup = 1, .join = true}}});
+        Open(c.window, c.cid);
+        Receive(Wire::G2U_CompetitionRemove{.groupId = c.other});
+        Settle();
+        EXPECT_TRUE(manager->IsWindowOpen(c.window)) << "another competition ended";
+        Receive(Wire::G2U_CompetitionRemove{.groupId = c.cid});
+        Settle();
+        EXPECT_FALSE(manager->IsWindowOpen(c.window)) << "its own ended";
+    }
+}
+
 TEST_F(CompetitionWindows, LeavingTheRewardTimeWithNothingToClaimEndsTheWait)
 {
     struct Case {
