@@ -1,4 +1,6 @@
 #include "devserver/wire/StageWire.h"
+#include "engine/input/Input.h"
+#include "engine/ui/RectTransform.h"
 #include "game/features/ManagerTest.h"
 #include "game/features/player/NetPlayer.h"
 #include "game/features/player/PlayerData.h"
@@ -82,6 +84,31 @@ TEST_F(StageWindows, ATappedStageComesToTheMiddleAndIsTheOneChosen)
         EXPECT_FALSE(Exists("StageWindow"));
         Open(WindowIDsStatic::StageWindow());
     }
+}
+
+TEST_F(StageWindows, AStageDraggedIntoTheMiddleIsTheOneChosen)
+{
+    Open(WindowIDsStatic::StageWindow());
+    ASSERT_EQ(TextOf("StageWindow/StageNameText"), "Willow Creek") << "the first stage not finished";
+    const auto centre = [](std::string_view path) {
+        const Ref<RectTransform> node = Node(path);
+        return node->LocalToScreen(node->rect().center());
+    };
+    // Dragged one stage to the right and let go at rest, the list settles on the stage before.
+    const Vector2 from = centre("StageWindow/Stages/Content/#2");
+    const Vector2 step = from - centre("StageWindow/Stages/Content/#1");
+    Input::Inject(InputEvent::PointerDown(from));
+    RunFrames();
+    for (int32_t i = 1; i <= 20; ++i) {
+        Input::Inject(InputEvent::PointerMove(from + step * (static_cast<float>(i) / 20)));
+        RunFrames();
+    }
+    RunFrames(10);
+    Input::Inject(InputEvent::PointerUp(from + step));
+    RunSeconds(2);
+    EXPECT_EQ(TextOf("StageWindow/StageNameText"), "Old Mill");
+    Tap("StageWindow/BtnSelectStage");
+    EXPECT_EQ(NetStage::sharedInstance().selectedMapId(), 1002);
 }
 
 TEST_F(StageWindows, AStageOffersItsChoiceOnceOpenAndOtherwiseSaysWhatOpensIt)
