@@ -16,6 +16,9 @@
 
 #include <gmock/gmock.h>
 
+#include <functional>
+#include <string_view>
+
 using namespace TansyGame;
 using namespace Testing;
 
@@ -138,6 +141,33 @@ TEST_F(NetLoopActivityTest, TheBoxOpensItsPlacesAndLevelsUpWhileTheLoopHasLevels
     loop().Init();
     EXPECT_EQ(loop().loopActivityBoxInfo().m_level, 1);
     EXPECT_EQ(loop().loopActivityBoxInfo().m_box.Count(), 0);
+}
+
+// Each request goes out as its own message and leaves its own line in the log, the box's position before its id.
+TEST_F(NetLoopActivityTest, EachRequestSendsItsMessageAndLogsItsLine)
+{
+    struct Case {
+        std::string_view sent;
+        std::function<void()> request;
+        std::string_view line;
+    };
+    const Case cases[] = {
+        {"U2G_LoopActivityInfo", [] { loop().ReqLoopActivityInfo(); }, "ReqLoopActivityInfo "},
+        {"U2G_LoopActivityTaskGet", [] { loop().ReqLoopActivityTaskGet(31); }, "ReqLoopActivityTaskGet :cfgId = 31"},
+        {"U2G_LoopActivityExchange", [] { loop().ReqLoopActivityExchange(5); }, "ReqLoopActivityExchange :cfgId = 5"},
+        {"U2G_LoopActivityBoxReward", [] { loop().ReqLoopActivityBoxReward(9, 2); },
+         "ReqLoopActivityBoxReward :cid = 9,index = 2"},
+        {"U2G_LoopActivityGachaTotalReward", [] { loop().ReqLoopActivityGachaTotalReward(61); },
+         "ReqLoopActivityGachaTotalReward :cfg id = 61"},
+        {"U2G_LoopActivityBoxOpen", [] { loop().ReqLoopActivityBoxOpen(9, 4); },
+         "ReqLoopActivityBoxOpen :pos = 4,cid = 9"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.sent);
+        c.request();
+        EXPECT_THAT(TakeSentNames(), testing::ElementsAre(c.sent));
+        EXPECT_EQ(log.Take(c.line), 1);
+    }
 }
 
 TEST_F(NetLoopActivityTest, ExchangesCountWhatTheyCostAndTasksTheirClaims)
