@@ -191,6 +191,9 @@ TEST_F(NetPetTest, EachRequestWaitsForTheAnswerToTheLastAndEveryAnswerLetsTheNex
     }
     pets().PetUp(7);
     EXPECT_THAT(TakeSentNames(), ElementsAre("U2G_PetUp")) << "the last answer let it go";
+    Receive(Wire::G2U_PetInfo{.info = {{7, 1, 0, {{1, 12, 0}}}}});
+    pets().PetBreak(7);
+    EXPECT_THAT(TakeSentNames(), ElementsAre("U2G_PetBreak")) << "a snapshot lets the next go too";
 
     // A success for a pet that the client does not hold changes no figure.
     const int changesBefore = propertyChanges;
