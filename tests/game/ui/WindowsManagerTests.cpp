@@ -92,6 +92,19 @@ TEST_F(Windows, WakeAtTheirFirstOpeningAndReadTheirArguments)
     EXPECT_EQ(window->heardOpenings, 1);
 }
 
+TEST_F(Windows, LoadingAWindowAgainKeepsTheOneItHasAndItsState)
+{
+    const Ref<SpyWindow> window = Spy(a);
+    manager->Open(a, "text");
+    b->windowPrefab = a->windowPrefab;
+    manager->LoadWindows({a, b});
+    EXPECT_EQ(a->windowInstance(), window) << "the loaded window is kept";
+    EXPECT_TRUE(window->IsOpen());
+    EXPECT_EQ(window->GetArg<std::string>(0), "text");
+    EXPECT_TRUE(b->windowInstance()) << "the other is loaded beside it";
+    EXPECT_NE(b->windowInstance(), window);
+}
+
 /// A window opened in the middle of a fight, as a level's choice and a chest's are, takes its arguments into the list
 /// that it kept from its last opening, and reads a shared list where it lies: each opening handed it a new list.
 TEST_F(WindowAllocations, TakeTheirArgumentsIntoTheListKeptFromTheirLastOpening)
@@ -291,6 +304,17 @@ TEST_F(Windows, WarnEveryWindowOfAnExclusiveLayerAndGoBackAcrossAdditiveOnes)
     manager->Open(b);
     EXPECT_TRUE(second->IsOpen());
     EXPECT_EQ(manager->history(), WindowsManager::WindowIds{a});
+}
+
+TEST_F(Windows, AnUnloadedWindowIsToldAboutBeforeItGoes)
+{
+    const Ref<WindowID> loading = WindowIDsStatic::LoadingWindow();
+    Open(loading);
+    std::vector<Ref<WindowID>> told;
+    manager->SubscribeToAnyWindowEvent(WindowEvent::OnWindowWillBeDestroyed,
+                                       [&told](Ref<Window> window) { told.push_back(window->windowID()); });
+    manager->UnloadGroup({GroupIDsStatic::LoadingGroup()});
+    EXPECT_EQ(told, std::vector<Ref<WindowID>>{loading});
 }
 
 TEST_F(Windows, LoadAndUnloadByGroup)
