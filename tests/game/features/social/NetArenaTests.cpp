@@ -358,6 +358,15 @@ TEST_F(NetArenaTest, ARobotRivalsPartnerAndPetBringTheirFirstSkills)
     EXPECT_EQ(skills, (std::vector<std::pair<int32_t, int32_t>>{{402, 1}, {77, 3}}));
 }
 
+// An answer of no fights keeps those already shown.
+TEST_F(NetArenaTest, AnEmptyHistoryKeepsTheFightsShown)
+{
+    Receive(Wire::G2U_ArenaChallengeHistory{{{.name = "Ann"}, {.name = "Bo"}}});
+    ASSERT_EQ(arena().records().Count(), 2);
+    Receive(Wire::G2U_ArenaChallengeHistory{});
+    EXPECT_EQ(arena().records().Count(), 2);
+}
+
 TEST_F(NetArenaTest, ARobotRivalFightsWithThePropertiesOfItsOwnRow)
 {
     Receive(Wire::G2U_ArenaBaseInfo{{.level = 1}});
