@@ -122,6 +122,8 @@ TEST_F(PlayerUnitTest, BindingTheStickMakesTheControlledHero)
     EXPECT_FLOAT_EQ(stick->m_speed, 3);
     hero->ResetBaseProp(Index::SPEED, 450);
     EXPECT_FLOAT_EQ(stick->m_speed, 4.5F);
+    hero->ResetBaseProp(Index::ATK, 900);
+    EXPECT_FLOAT_EQ(stick->m_speed, 4.5F) << "another property leaves the stick alone";
 
     const auto slow = Make(102);
     const auto other = Stick();
