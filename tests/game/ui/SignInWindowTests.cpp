@@ -129,10 +129,10 @@ TEST_F(SignInWindows, EachRewardShowsItsOwnCountAndABoxOpensAtExactlyItsDays)
 
 TEST_F(SignInWindows, ADayShowsOnlyTheRewardsItHas)
 {
-    // Day 3 has none; day 7 has two, and a third of no count.
+    // Day 3 has a count of no item; day 7 has two rewards, and a third of no count.
     Testing::LoadSampleTables(
         {{"Signin", "id,day,item_1,item_1_num,item_2,item_2_num,item_3,item_3_num,item_4,item_4_num\n"
-                    "1,1,201,1000,,,,,,\n2,2,202,20,,,,,,\n3,3,,,,,,,,\n4,4,201,2000,,,,,,\n"
+                    "1,1,201,1000,,,,,,\n2,2,202,20,,,,,,\n3,3,0,10,,,,,,\n4,4,201,2000,,,,,,\n"
                     "5,5,202,30,,,,,,\n6,6,102,20,,,,,,\n7,7,202,100,201,5000,102,0,,\n"}});
     Receive(Wire::G2U_SignInInfo{.dayReward = 2, .totalSignin = 2, .totalLoop = 1});
     Open(WindowIDsStatic::SignInWindow());
