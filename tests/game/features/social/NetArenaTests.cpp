@@ -358,6 +358,27 @@ TEST_F(NetArenaTest, ARobotRivalsPartnerAndPetBringTheirFirstSkills)
     EXPECT_EQ(skills, (std::vector<std::pair<int32_t, int32_t>>{{402, 1}, {77, 3}}));
 }
 
+// A robot whose two partners have one skill brings it once, beside its pet's.
+TEST_F(NetArenaTest, TwoPartnersOfOneSkillBringItOnce)
+{
+    LoadTables(
+        {{"ArenaGroup", "id,robot_group\n1,3\n"},
+         {"ArenaRobot", "id,group_id,rank_min,rank_max,robot_partner,robot_leader,robot_pet\n33,3,31,40,40 41,2,7\n"},
+         {"PartnerMain", "id,base_skill2\n40,402\n41,402\n"},
+         {"Pets", "id\n7\n"},
+         {"PetsBreak", "id,pets_id,brek,base_skill,base_skill_lv\n700,7,0,77,3\n"},
+         {"LeaderMain", "id,type,defaultbattle,role_id\n2,1,0,102\n"},
+         {"Role", "id\n102\n"}});
+    Receive(Wire::G2U_ArenaBaseInfo{{.level = 1}});
+    Receive(Wire::G2U_ArenaChallengeBeginRobot{35});
+    ASSERT_TRUE(arena().curPlayer());
+    std::vector<std::pair<int32_t, int32_t>> skills;
+    for (const auto& [group, level] : arena().curPlayer()->activeSkills) {
+        skills.emplace_back(group, level);
+    }
+    EXPECT_EQ(skills, (std::vector<std::pair<int32_t, int32_t>>{{402, 1}, {77, 3}}));
+}
+
 // An answer of no fights keeps those already shown.
 TEST_F(NetArenaTest, AnEmptyHistoryKeepsTheFightsShown)
 {
