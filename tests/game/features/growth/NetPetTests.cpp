@@ -308,6 +308,20 @@ TEST_F(NetPetTest, AFactorySlotWithoutItsRowStartsWithoutALength)
     EXPECT_EQ(other->time(), 1800.0F) << "a slot with its row counts as before";
 }
 
+/// The slots outlive the pets' service where a window still holds one; their countdowns end with the service.
+TEST_F(NetPetTest, AFactorysCountdownEndsWithThePets)
+{
+    LoadTables({{"PetsGacha", "id,cost_time,immediately\n1,30,5\n"}});
+    const auto slot = pets().GetGachaData(1);
+    Receive(Wire::G2U_PetGachaBeginResult{1, false, 0});
+    RunSeconds(1);
+    const float left = slot->time();
+    ASSERT_LT(left, 1800.0F) << "counting down";
+    NetPet::Destroy();
+    RunSeconds(2);
+    EXPECT_EQ(slot->time(), left);
+}
+
 TEST_F(NetPetTest, AFactoryCountsDownToTheSecondAtTodaysServerTime)
 {
     LoadTables({{"PetsGacha", "id,cost_time,immediately\n1,30,5\n"}});

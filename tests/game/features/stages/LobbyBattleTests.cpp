@@ -130,6 +130,17 @@ TEST_F(LobbyBattleTest, ASaveInTheTickOfTheLastIsDroppedAndALaterOneKept)
     EXPECT_NE(stored(), first);
 }
 
+/// A battle begun without a player looks for its record and makes room for the next, as the battle scene does: it
+/// has no key for either, and says so once.
+TEST_F(LobbyBattleTest, ABattleBegunWithoutAPlayerSaysOnceThatItHasNoKey)
+{
+    NetShell::Install(std::make_unique<StateRequests>());
+    EXPECT_FALSE(BattleCache::Get());
+    BattleCache::MakeRoom();
+    EXPECT_EQ(log.Take(BattleCache::kNoUserLine), 1);
+    NetShell::Install(std::make_unique<SignedIn>());
+}
+
 /// A battle that cannot be resumed forgets the left one and starts without a question.
 TEST_F(LobbyBattleTest, AKindThatCannotBeResumedForgetsTheLeftBattle)
 {
