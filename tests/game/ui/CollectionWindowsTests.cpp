@@ -3,6 +3,7 @@
 #include "engine/render/textures/Sprite.h"
 #include "game/features/growth/CollectionTrammalData.h"
 #include "game/features/growth/NetCollection.h"
+#include "game/guides/RedPointSystem.h"
 #include "game/tables/growth/Collection.h"
 #include "game/ui/BattleWindowTest.h"
 #include "game/ui/UI.h"
@@ -377,6 +378,17 @@ TEST_F(CollectionWindows, ABondThatCanRiseComesBeforeOneThatCanBeActivated)
 {
     // Bond 1 can rise to level 2; bond 2 has all its members now, and waits to be activated.
     OpenBondsWithTheFirstRising({{1, 1, 3}, {2, 1, 3}, {3, 1, 3}, {4, 1, 1}, {5, 1, 1}, {6, 1, 1}}, true);
+}
+
+TEST_F(CollectionWindows, TheButtonsOfABondThatCanRiseOrBeActivatedWearTheirBadges)
+{
+    RedPointSystem::Create();
+    RedPointSystem::sharedInstance().Init();
+    OpenBondsWithTheFirstRising({{1, 1, 3}, {2, 1, 3}, {3, 1, 3}, {4, 1, 1}, {5, 1, 1}, {6, 1, 1}}, true);
+    DrainBadges();
+    EXPECT_TRUE(Exists("CollectionTrammalWindow/Bonds/#1/level_up_btn/RedPoint/RedPointObjs/News"));
+    EXPECT_TRUE(Exists("CollectionTrammalWindow/Bonds/#2/active_btn/RedPoint/RedPointObjs/News"));
+    RedPointSystem::Destroy();
 }
 
 } // namespace
