@@ -19,10 +19,10 @@ using Rook::Fix2D::PhysicsVelocity;
 using Rook::Fix2D::Position2D;
 using Index = UnitPropTypeIndex;
 
-// Monster 1 is born in 250 ms, monster 2 at once. Skill group 7 has one row.
+// Monster 1 is born in 250 ms, monster 2 at once. Skill group 7 has one row, whose first cast waits 0.5 s.
 const Testing::InlineTables kTables{
     {"Monster", "id,borntime\n1,250\n2,0"},
-    {"Skill", "id,group_id,lv\n701,7,1"},
+    {"Skill", "id,group_id,lv,first_cool_down\n701,7,1,500"},
 };
 
 struct MonsterUnitTest : Testing::KitTest, Engine::EventTarget {
@@ -77,6 +77,11 @@ TEST_F(MonsterUnitTest, SkillsStartOnTheFirstTickAfterTheBornTime)
     EXPECT_EQ(late->GetProp(Index::ATK), 35);
     EXPECT_EQ(late->activeSkills().list().Count(), 1) << "groups of 0 and below are skipped";
     EXPECT_EQ(late->defaultSkill()->group(), 7);
+    // Set up once: the ticks after run its skill's first cool-down on rather than from the start again.
+    for (int32_t tick = 0; tick < 3; ++tick) {
+        late->Tick(0.1F);
+    }
+    EXPECT_NEAR(late->defaultSkill()->firstCoolTime(), 0.2F, 1e-6F);
 
     EXPECT_EQ(TicksToSkills(*Spawn(2)), 1);
 }
