@@ -3,6 +3,8 @@
 #include "engine/core/DelegateTarget.h"
 #include "engine/render/cameras/Camera.h"
 #include "engine/scene/SceneObject.h"
+#include "engine/scene/Transform.h"
+#include "engine/ui/text/Label.h"
 #include "fix2d/systems/PhysicsComponents.h"
 #include "game/battle/session/BattleEvents.h"
 #include "game/battle/session/BattleScene.h"
@@ -10,8 +12,11 @@
 #include "game/battle/world/GameWorld.h"
 #include "game/units/MonsterUnit.h"
 #include "game/units/PlayerUnit.h"
+#include "game/units/UnitSlots.h"
+#include "kit/core/assets/spawning/SceneObjectPool.h"
 #include "objects/utilities/GOU_CameraImpulseListener.h"
 #include "objects/utilities/GlobalCameraShakerManager.h"
+#include "support/engine/TestBundle.h"
 #include "support/game/AssetTest.h"
 #include "support/game/BattleSceneAccess.h"
 #include "support/game/Tables.h"
@@ -88,11 +93,11 @@ protected:
         KitTest::TearDown();
     }
 
-    Shared<EventUnit> Spawn(int32_t monsterId)
+    Shared<EventUnit> Spawn(int32_t monsterId, Ref<Transform> model = nullptr)
     {
         auto unit = MakeShared<EventUnit>();
-        unit->Init(game.world().Create(Position2D(), PhysicsVelocity()), SceneObject::Create("event")->transform(),
-                   monsterId);
+        unit->Init(game.world().Create(Position2D(), PhysicsVelocity()),
+                   model ? model : SceneObject::Create("event")->transform(), monsterId);
         MonsterEntityInfo info;
         info.id = monsterId;
         info.hp = 100;
@@ -339,6 +344,68 @@ TEST_F(MapEventTest, AGuardCountsOnlyTheKillsOfItsTimeLinesMonstersAndFailsShort
     }
     BattleSceneTestAccess::SetHero(*scene, nullptr);
     BattleScene::Destroy();
+}
+
+TEST_F(MapEventTest, AnEventsRangeAndDisplayStayHiddenUntilItStartsAndThenShowItsGoal)
+{
+    Testing::TestBundle()
+        .Template("Assets/Resources/Prefab/common/event_range_node.prefab", {"event_range_node"})
+        .Template("Assets/Resources/Prefab/common/event_hud_node.prefab",
+                  {"event_hud_node", {}, {{"bg"}, {"count_down", {{"Label"}}}, {"kill_monster", {{"Label"}}}}})
+        .UseAsBuiltIn();
+    SceneObjectPool::sharedInstance();
+    // The copy of a template that a slot holds, or the part of it of that name.
+    const auto part = [](const Ref<Transform>& model, const char* slot, std::string_view name = {}) {
+        const Ref<Transform> point = model->Find(std::string(UnitSlots::SLOTS) + "/" + slot);
+        const Ref<Transform> copy = point && point->childCount() == 1 ? point->children()[0] : nullptr;
+        return copy && !name.empty() ? copy->Find(name) : copy;
+    };
+    const auto shown = [](const Ref<Transform>& node) { return node && node->sceneObject()->activeSelf(); };
+    const auto text = [](const Ref<Transform>& node) {
+        const Ref<Label> label = node ? node->sceneObject()->GetComponent<Label>() : nullptr;
+        return label ? label->text() : std::string("(none)");
+    };
+    struct Case {
+        int32_t monster;
+        bool ranged;
+        const char* countDown; // none when the event has no countdown
+        const char* killsLeft; // none when it needs no kills
+    };
+    // A 10 s stand; a 3 s stand within 3 units; three kills; two kills within 3 units.
+    for (const Case& c : {Case{51, false, "10", nullptr}, Case{56, true, "3", nullptr}, Case{53, false, nullptr, "3"},
+                          Case{57, true, nullptr, "2"}}) {
+        SCOPED_TRACE(c.monster);
+        const Ref<Transform> model = SceneObject::Create("event")->transform();
+        const Ref<Transform> points = SceneObject::Create(UnitSlots::SLOTS, model)->transform();
+        SceneObject::Create(MapEvent::SLOT_EVENT_RANGE, points);
+        SceneObject::Create(MapEvent::SLOT_EVENT_HUD, points);
+        const Shared<EventUnit> unit = Spawn(c.monster, model);
+        const Ref<Transform> range = part(model, MapEvent::SLOT_EVENT_RANGE);
+        const Ref<Transform> bg = part(model, MapEvent::SLOT_EVENT_HUD, "bg");
+        const Ref<Transform> countDown = part(model, MapEvent::SLOT_EVENT_HUD, "count_down");
+        const Ref<Transform> kills = part(model, MapEvent::SLOT_EVENT_HUD, "kill_monster");
+        ASSERT_EQ(range != nullptr, c.ranged) << "a range marker only for an event with a range";
+        ASSERT_TRUE(bg && countDown && kills);
+        if (range) {
+            EXPECT_FLOAT_EQ(range->localScale().x, 3) << "as wide as the range";
+        }
+        for (const Ref<Transform>& node : {range, bg, countDown, kills}) {
+            EXPECT_FALSE(shown(node)) << "before the event starts";
+        }
+        manager->ActiveEvent(unit->entity());
+        EXPECT_EQ(shown(range), c.ranged);
+        EXPECT_TRUE(shown(bg));
+        EXPECT_EQ(shown(countDown), c.countDown != nullptr);
+        EXPECT_EQ(shown(kills), c.killsLeft != nullptr);
+        if (c.countDown) {
+            EXPECT_EQ(text(countDown), c.countDown);
+        }
+        if (c.killsLeft) {
+            EXPECT_EQ(text(kills), c.killsLeft);
+        }
+        manager->UnInit();
+        manager->Init(0);
+    }
 }
 
 TEST_F(MapEventTest, AnEntityIndexHoldsOneEvent)
