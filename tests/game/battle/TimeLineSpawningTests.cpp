@@ -451,6 +451,29 @@ TEST_F(TimeLineSpawningTest, ABossHoldsTheClockUntilItIsPlacedAndEndsWithTheBatt
     RunSeconds(2);
 }
 
+TEST_F(TimeLineSpawningTest, ABossOfAMapWithoutWallsOfTilesComesUnwalledWhateverTheShapeOfItsBarrier)
+{
+    // A rectangle of 6 by 4 and an ellipse of half-axes 4 and 3 about spawn point 5, which the battle has.
+    Load("id,group,monster_id,monster_base,monster_num,summon,summon_value,time_start,time_end\n"
+         "81,5,13,3,1,0,5 0 6 4,900000,900000\n"
+         "82,5,13,3,1,0,5 1 4 3,900000,900000");
+    const Ref<BattleScene> scene = BattleScene::Create();
+    const Ref<Engine::SceneObject> points = Engine::SceneObject::Create("SpawnRoot");
+    const Ref<Engine::SceneObject> point = Engine::SceneObject::Create("5");
+    point->transform()->SetParent(points->transform());
+    BattleSceneTestAccess::SetSpawnPoints(*scene, points->transform());
+    Start(1);
+    for (const auto& factory : controller->curTimeLine()->factories()) {
+        SCOPED_TRACE(factory->cfg()->id);
+        factory->Spawn(false);
+        RunSeconds(1.1 + static_cast<double>(DBConfig::Global::BossWarningTime()));
+        EXPECT_FALSE(factory->spawningBoss());
+        EXPECT_EQ(factory->spawnMonsterCount, 1) << "the boss came";
+        EXPECT_TRUE(world.Query<>().With<Layer_Tag_Barrier>().IsEmpty());
+    }
+    BattleScene::Destroy();
+}
+
 /// A battle whose spawn point 5 stands at (4, 2), over a tile map of unit cells whose floor's viewer may know the
 /// map's bounds. Rows 81 and 82 bring bosses that no tick reaches, each walled in when it is called: a rectangle of 6
 /// by 4 and an ellipse of half-axes 4 and 3 about the point.
