@@ -913,6 +913,20 @@ TEST_F(BattleSceneTest, ABattleResumedFromItsStoredRecordGivesBackWhatTheHeroHad
     EXPECT_EQ(hidden, std::vector<int32_t>{5}) << "the spent advert's button goes";
 }
 
+TEST_F(BattleSceneTest, AResumedBattlesWinBringsHomeOnlyTheItemsOfItsRecordThatHaveACount)
+{
+    // A record whose items 202 and 203 came to nothing, beside 30 of item 201.
+    const SignedInPlayer player;
+    BattleCache stored;
+    stored.itemList = {{.Id = 201, .num = 30}, {.Id = 202, .num = 0}, {.Id = 203, .num = -1}};
+    player.Store(stored);
+    Start();
+    scene->player()->PickUpItem({}, 2, false);
+    scene->BattleWin();
+    ASSERT_EQ(reported.size(), 1U);
+    EXPECT_EQ(reported[0].rewards, (std::vector<std::pair<int32_t, int32_t>>{{201, 30}, {3501, 1}}));
+}
+
 TEST_F(BattleSceneTest, TheHerosFatalBlowEndsItsLifeThroughTheBattlesEvent)
 {
     Start();
