@@ -282,6 +282,39 @@ TEST_F(CollectionWindows, AStarShortOfShardsSpendsSubstitutesOrSaysItIsShort)
     }
 }
 
+TEST_F(CollectionWindows, EachTabWearsItsBadgeOnlyWhileItsOwnStepIsAffordable)
+{
+    RedPointSystem::Create();
+    RedPointSystem::sharedInstance().Init();
+    // The ring and the medal at level 1 and star 1: a next level wants 2 polish, a next star 10 shards, which wild
+    // shards make up for the ring alone.
+    struct Case {
+        std::string_view name;
+        int32_t shown, polish, shards, wild;
+        bool level, star;
+    };
+    const Case cases[] = {
+        {"polish alone", 2, 2, 0, 0, true, false},
+        {"shards alone", 2, 0, 10, 0, false, true},
+        {"wild shards for the ring", 2, 0, 0, 10, false, true},
+        {"the medal, whose star the ring's substitutes do not make", 6, 0, 0, 10, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Own({{2, 1, 1}, {6, 1, 1}});
+        Hold({{.cfgId = kPolish, .num = c.polish},
+              {.cfgId = kShard, .num = c.shards},
+              {.cfgId = kWildShard, .num = c.wild}});
+        OpenDetail(c.shown);
+        DrainBadges();
+        EXPECT_EQ(Exists("CollectionDetailWindow/Tabs/TogUpLv/RedPoint/RedPointObjs/News"), c.level);
+        EXPECT_EQ(Exists("CollectionDetailWindow/Tabs/TogUpStar/RedPoint/RedPointObjs/News"), c.star);
+        manager->Close(WindowIDsStatic::CollectionDetailWindow());
+        Settle();
+    }
+    RedPointSystem::Destroy();
+}
+
 TEST_F(CollectionWindows, AStarEffectCountsItsStepsUpToItsLastAsItsRowSays)
 {
     // The shield's two effects: one that shows its steps alone, in tens, and one that shows its words as they are.

@@ -98,5 +98,24 @@ TEST_F(EquipRefineWindowTest, TheLastLevelOffersNothingMore)
     Screenshot("refine");
 }
 
+TEST_F(EquipRefineWindowTest, EachOpeningShowsTheFirstPositionAndMarksItAlone)
+{
+    Hold(100, 10000, 6);
+    const auto marked = [](int32_t slot) { return Exists(fmt::format("EquipRefineWindow/Slots/#{}/WhenOn", slot)); };
+    for (const int32_t opening : {1, 2}) {
+        SCOPED_TRACE(opening);
+        Open(WindowIDsStatic::EquipRefineWindow());
+        EXPECT_EQ(TextOf("EquipRefineWindow/BaseLv"), "Lv.Max") << "the first position's";
+        EXPECT_TRUE(marked(1));
+        EXPECT_FALSE(marked(2));
+        // Another position chosen is marked in its place, and the next opening starts from the first again.
+        Tap("EquipRefineWindow/Slots/#2");
+        EXPECT_FALSE(marked(1));
+        EXPECT_TRUE(marked(2));
+        manager->Close(WindowIDsStatic::EquipRefineWindow());
+        Settle();
+    }
+}
+
 } // namespace
 } // namespace TansyGame

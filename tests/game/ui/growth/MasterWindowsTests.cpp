@@ -195,6 +195,7 @@ TEST_F(MasterWindows, ASkillShowsWhatItsNextLevelNeedsAndItsTop)
     Open(WindowIDsStatic::MasterWindow());
     Tap("MasterWindow/Skills/#1/btn");
     EXPECT_EQ(TextOf("MasterSkillLevelUpWindow/old_skill_lv"), "Not learnt");
+    EXPECT_EQ(TextOf("MasterSkillLevelUpWindow/new_skill_lv"), "Lv.1") << "the level that learning it gives";
     EXPECT_TRUE(Exists("MasterSkillLevelUpWindow/lock_node_0"));
     EXPECT_EQ(TextOf("MasterSkillLevelUpWindow/lock_info_0"), "Needs leader level 5");
     for (const std::string_view hidden : {"lock_node", "level_up_btn", "reset_btn", "unlock_node"}) {

@@ -217,8 +217,12 @@ TEST_F(StorageWindowTest, CountAChangedPropertyUpFromTheLastShownValue)
 {
     Own({});
     Open(WindowIDsStatic::StorageWindow());
+    // The first showing sets each of the hero's values at once.
+    const std::pair<std::string_view, std::string_view> shown[] = {{"HP", "1100"}, {"ATK", "130"}, {"DEF", "20"}};
+    for (const auto& [stat, value] : shown) {
+        EXPECT_EQ(TextOf("StorageWindow/" + std::string(stat)), value) << stat;
+    }
     const std::string before = TextOf("StorageWindow/HP");
-    EXPECT_NE(before, "0") << "the first showing sets the value at once";
 
     // Wearing the coat adds 80 hit points: the text swells, counts for half a second and ends on the new value.
     Receive(DevServer::Wire::G2U_PlayerData{.equipList = {{.pos = 1, .id = 1}, {.pos = 3, .id = 5}}});
