@@ -242,18 +242,18 @@ TEST_F(MenuButtons, AnOpenedFeatureKeepsItsLockUntilItsIconHasFlown)
 constexpr CondType kConds[] = {CondType::Competition1, CondType::Competition2, CondType::Competition3};
 
 /// The races of groups 1 to 3 on the sample's phases (a day to sign up, two days of racing and a third day to claim),
-/// each with a button of its own on no bar, and the connection a test plays the server on.
+/// each with a button of its own on no bar that keeps its place, and the connection a test plays the server on.
 class RaceButtons : public Testing::BattleWindowTest {
 protected:
     RaceButtons()
     {
         std::string races = "id,group,competitiontype,rewardGroup,nextTime\n";
-        std::string menus = "id,name,show_button,order,window_name,redpoint_id,sp_cond,sp_value\n";
+        std::string menus = "id,name,show_button,order,if_Scale,window_name,redpoint_id,sp_cond,sp_value\n";
         // Badges 51 to 53 light by the races' conditions 1 to 3.
         std::string badges = "id,cond,main_menu,priority,type,upper\n";
         for (int32_t group = 1; group <= 3; ++group) {
             races += fmt::format("{0},{0},101,1,86400\n", group);
-            menus += fmt::format("{0},3400001,0,0,CompetitionWindow1,0,{1},{2}\n", 20 + group, kSpCompetition, group);
+            menus += fmt::format("{0},3400001,0,0,1,CompetitionWindow1,0,{1},{2}\n", 20 + group, kSpCompetition, group);
             badges += fmt::format("{0},{1},0,0,0,\n", 50 + group, static_cast<int32_t>(kConds[group - 1]));
         }
         RestartWith({}, {{"MainMenu", menus}, {"Competition", races}, {"Redpoint", badges}});
@@ -303,6 +303,69 @@ TEST_F(RaceButtons, ARacesButtonHasItsGroupsBadgesCheckedAgainWhileItsRewardsCan
         Engine::Destroy(badged);
         Settle();
     }
+}
+
+TEST_F(RaceButtons, ARacesButtonShowsThePlayersPlaceInItsOwnRaceCountingToItFromTheOldOne)
+{
+    constexpr int32_t kOwnCode = 77;
+    NetPlayer::sharedInstance().playerData().code = kOwnCode;
+    GameTime::SetServerTime(1'700'000'100);
+    // The ranking of race `cid`, the player at place `place` (0 for not listed) among five.
+    const auto rank = [this](int32_t cid, int32_t place) {
+        DevServer::Wire::G2U_CompetitionRankInfo ranking{.cfgId = cid};
+        for (int32_t i = 1; i <= 5; ++i) {
+            ranking.list.push_back({.code = i == place ? kOwnCode : 500 + i, .value = 100 - i});
+        }
+        Receive(ranking);
+    };
+    // Enabled before it is bound to its menu, as a button made from a bar's template is, with an icon and a rank text.
+    const auto makeButton = [this] {
+        const Ref<SceneObject> button =
+            SceneObject::Create("Race", manager->GetParentForLayer(LayerIDsStatic::MiddleLayer()));
+        button->SetActive(false);
+        const Ref<MenuComponent> menu = button->AddComponent<MenuComponent>();
+        menu->m_Icon = SceneObject::Create("Icon", button->transform())->AddComponent<Image>();
+        menu->m_TxtRank = SceneObject::Create("Rank", button->transform())->AddComponent<UIText>();
+        button->SetActive(true);
+        return menu;
+    };
+    struct Case {
+        std::string_view what, before;
+        int32_t cid, place;
+        std::string_view after;
+        bool counts;
+    };
+    // The button is group 1's, whose race is 1; race 2 is group 2's.
+    for (const Case& c :
+         {Case{"a first place shown at once", "", 1, 3, "3", false},
+          Case{"a new place counted to from the old", "1", 1, 5, "5", true},
+          Case{"an old text that is no number replaced at once", "Rank", 1, 2, "2", false},
+          Case{"not listed", "4", 1, 0, "", false}, Case{"another group's race", "4", 2, 1, "4", false}}) {
+        SCOPED_TRACE(c.what);
+        NetCompetition::sharedInstance().Init();
+        Receive(DevServer::Wire::G2U_Competition{
+            .list = {{.cfgId = 1, .beginTime = 1'700'000'000, .join = true}, {.cfgId = 2, .join = true}}});
+        const Ref<MenuComponent> menu = makeButton();
+        menu->SetMenuId(21);
+        menu->m_TxtRank->SetText(c.before);
+
+        rank(c.cid, c.place);
+        if (c.counts) {
+            RunSeconds(0.25);
+            const std::string midway = menu->m_TxtRank->text();
+            EXPECT_NE(midway, c.after) << "counted, not at once";
+            EXPECT_NE(midway, c.before);
+        }
+        RunSeconds(0.6);
+        EXPECT_EQ(menu->m_TxtRank->text(), c.after);
+        Engine::Destroy(menu->sceneObject());
+        Settle();
+    }
+    // A button bound to its menu once the ranking is known shows the place at once.
+    const Ref<MenuComponent> menu = makeButton();
+    rank(1, 4);
+    menu->SetMenuId(21);
+    EXPECT_EQ(menu->m_TxtRank->text(), "4");
 }
 
 TEST_F(MenuButtons, ACountingButtonShowsTheTimeLeftEverySecondAndItsNameOnceTheTimeIsUp)
