@@ -5,6 +5,7 @@
 #include "engine/platform/OnlineServices.h"
 #include "engine/ui/canvas/CanvasModifiers.h"
 #include "engine/ui/scrolling/RecyclingScrollView.h"
+#include "game/features/growth/NetRole.h"
 #include "game/features/player/NetPlayer.h"
 #include "game/features/player/PlayerData.h"
 #include "game/features/stages/BattleArgs.h"
@@ -13,6 +14,7 @@
 #include "game/features/stages/NetStage.h"
 #include "game/features/stages/NetStageChallenge.h"
 #include "game/guides/GuideSystem.h"
+#include "game/guides/RedPointSystem.h"
 #include "game/guides/UnlockManager.h"
 #include "game/login/services/SDK_APIBridge.h"
 #include "game/messages/StageMessages.h"
@@ -31,6 +33,7 @@
 #include "game/ui/modes/StageAwardWindow.h"
 #include "game/ui/modes/StageChallengeWindows.h"
 #include "game/ui/widgets/LoopList.h"
+#include "kit/core/assets/spawning/SceneObjectPool.h"
 
 #include <gmock/gmock.h>
 
@@ -321,6 +324,43 @@ TEST_F(ModeWindows, BackFromADailyChallengeThePageShowsItsPanelUnlessAGuideOrAnU
         Settle();
     }
     NetDailyStage::Destroy();
+}
+
+TEST_F(ModeWindows, BackFromATrialOrAPartnersChallengeThePageLeadsToWhereTheBattleWasChosen)
+{
+    // The partners' page shows the sample's partners with their models.
+    SceneObjectPool::sharedInstance();
+    NetRole::Create();
+    RedPointSystem::Create();
+    Progress({.nowFinishStageId = 1002});
+    NetPlayer::sharedInstance().playerData().level = 8;
+    NetPlayer::sharedInstance().playerData().curLv = 8;
+    struct Case {
+        std::string_view what;
+        BattleArgs::Type type;
+        int32_t finishedTrial;
+        std::string_view opened;
+    };
+    // The star draw's trial leads back to the shop it was offered from; a partner's challenge to the partners.
+    for (const Case& c : {Case{"a trial played to its end", BattleArgs::Type::Trial, 1, "SupermarketWindow"},
+                          Case{"a trial never finished", BattleArgs::Type::Trial, 0, ""},
+                          Case{"a partner's challenge", BattleArgs::Type::Partner, 0, "PartnerWindow"}}) {
+        SCOPED_TRACE(c.what);
+        StaticData::current().s_LastBattleType = c.type;
+        NetStage::sharedInstance().finishTrialMapId = c.finishedTrial;
+        Open(WindowIDsStatic::StageSelectWindow());
+        Settle();
+        for (const std::string_view window : {"SupermarketWindow", "PartnerWindow"}) {
+            EXPECT_EQ(Exists(window), window == c.opened) << window;
+        }
+        EXPECT_EQ(StaticData::current().s_LastBattleType, BattleArgs::Type::Main);
+        EXPECT_EQ(NetStage::sharedInstance().finishTrialMapId, 0) << "a finished trial leads back once";
+        for (const Ref<WindowID>& id : {WindowIDsStatic::SupermarketWindow(), WindowIDsStatic::PartnerWindow(),
+                                        WindowIDsStatic::StageSelectWindow()}) {
+            manager->Close(id);
+        }
+        Settle();
+    }
 }
 
 TEST_F(ModeWindows, ALockedStageTellsWhatOpensItTheStageBeforeItFirst)
