@@ -1,10 +1,13 @@
+#include "devserver/wire/ItemWire.h"
 #include "devserver/wire/PlayerWire.h"
 #include "engine/ui/canvas/CanvasModifiers.h"
 #include "engine/ui/controls/Button.h"
+#include "game/features/player/CommonUtilsItems.h"
 #include "game/features/player/NetPlayer.h"
 #include "game/features/player/PlayerData.h"
 #include "game/ui/BattleWindowTest.h"
 #include "game/ui/UI.h"
+#include "game/ui/lobby/IconFlyWindow.h"
 #include "game/ui/shops/BuyEnergyWindow.h"
 
 namespace TansyGame {
@@ -110,6 +113,40 @@ TEST_F(BuyEnergyWindows, EachWayStaysUsableToItsLastTakeAndIsGreyedOnceUsedUp)
         manager->Close(WindowIDsStatic::BuyEnergyWindow());
         Settle();
     }
+}
+
+TEST_F(BuyEnergyWindows, APurchaseHeldIsAskedForAndItsEnergyFliesFromItsOfferAndOneShortClosesTheWindow)
+{
+    // The day's first purchase costs 50 diamonds.
+    struct Case {
+        int32_t diamonds;
+        bool bought;
+    };
+    for (const Case c : {Case{50, true}, Case{49, false}}) {
+        SCOPED_TRACE(c.diamonds);
+        IconFlyDataManager::ClearFlyFromCache();
+        Receive(Wire::G2U_ItemList{.list = {{.cfgId = CommonUtils::kItemDiamonds, .num = c.diamonds}}});
+        player().buyEnergyCount = 0;
+        Open(WindowIDsStatic::BuyEnergyWindow());
+        Settle();
+        TakeSent<Wire::U2G_PlayerEnergyBuy>();
+        const Vector3 offer = Node("BuyEnergyWindow/Buy")->position();
+        Tap("BuyEnergyWindow/BtnBuy");
+        Settle();
+        const std::vector<Wire::U2G_PlayerEnergyBuy> sent = TakeSent<Wire::U2G_PlayerEnergyBuy>();
+        ASSERT_EQ(sent.size(), c.bought ? 1U : 0U);
+        const FlyIconData* flight = IconFlyDataManager::fromItems().Find(CommonUtils::kItemEnergy);
+        ASSERT_EQ(flight != nullptr, c.bought) << "the energy flies only when it is bought";
+        if (c.bought) {
+            EXPECT_EQ(sent[0].type, 1) << "with diamonds";
+            EXPECT_EQ(flight->resPos, offer) << "from the purchase's offer";
+        }
+        EXPECT_EQ(manager->IsWindowOpen(WindowIDsStatic::BuyEnergyWindow()), c.bought);
+        manager->Close(WindowIDsStatic::BuyEnergyWindow());
+        manager->Close(WindowIDsStatic::ResGetWayWindow());
+        Settle();
+    }
+    IconFlyDataManager::ClearFlyFromCache();
 }
 
 } // namespace
