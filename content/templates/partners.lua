@@ -39,8 +39,8 @@ window "PartnerWindow" {
         button "BtnFight" {tone = "red", text = TEXT.challenge, size = {220, 100}, at = "topRight", pos = {0, -120},
             redPoint "RedPoint" {id = 159}},
     },
-    partners.roster "MainPage" {at = "top", pos = {0, -790}},
-    partners.growth "GrowPage" {at = "top", pos = {0, -790}, active = false},
+    partners.roster "MainPage" {at = "top", pos = {0, -790}, levelBadge = 157, starBadge = 158, headBadge = 183},
+    partners.growth "GrowPage" {at = "top", pos = {0, -790}, active = false, levelBadge = 157, starBadge = 158},
     roundButton "BtnClose" {tone = "blue", icon = "@Common/arrow_left", size = {136, 136}, at = "bottomLeft", pos = {36, 60}, component "WindowCloseButton" {}},
     button "BtnBack" {tone = "green", text = TEXT.partners, size = {320, 124}, at = "bottom", pos = {0, 66}, active = false},
 }

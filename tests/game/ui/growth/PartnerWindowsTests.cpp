@@ -1,3 +1,4 @@
+#include "devserver/wire/ItemWire.h"
 #include "devserver/wire/RoleWire.h"
 #include "game/features/growth/NetRole.h"
 #include "game/features/growth/PartnerData.h"
@@ -132,6 +133,31 @@ TEST_F(PartnerWindowsTest, TheRosterLeadsToEachTabOfTheGrowthPageAndBackAgain)
     EXPECT_FALSE(Exists("PartnerWindow/MainPage"));
     EXPECT_TRUE(Exists("PartnerWindow/GrowPage/starPage"));
     EXPECT_TRUE(Exists("PartnerWindow/BtnBack"));
+}
+
+TEST_F(PartnerWindowsTest, TheStarButtonsAndTabWearTheirBadgesWhileTheNextStarCanBeHad)
+{
+    RedPointSystem::sharedInstance().Init();
+    constexpr std::string_view kLit = "RedPoint/RedPointObjs/News";
+    // Fern is shown first, at one star; thirty of her shards buy the next.
+    for (const int32_t shards : {30, 0}) {
+        SCOPED_TRACE(shards);
+        Receive(DevServer::Wire::G2U_ItemList{.list = {{.cfgId = 2201, .num = shards}}});
+        Open(WindowIDsStatic::PartnerWindow());
+        DrainBadges();
+        EXPECT_EQ(Exists(fmt::format("PartnerWindow/MainPage/starBtn/{}", kLit)), shards > 0);
+        EXPECT_TRUE(Exists(fmt::format("PartnerWindow/MainPage/partnerList/#1/{}", kLit)))
+            << "her head is lit by her open challenge, star or not";
+        Tap("PartnerWindow/MainPage/levelBtn");
+        DrainBadges();
+        EXPECT_EQ(Exists(fmt::format("PartnerWindow/GrowPage/_tabs/starTab/{}", kLit)), shards > 0)
+            << "seen from the level tab";
+        Tap("PartnerWindow/GrowPage/_tabs/starTab");
+        DrainBadges();
+        EXPECT_EQ(Exists(fmt::format("PartnerWindow/GrowPage/starPage/starUpBtn/{}", kLit)), shards > 0);
+        manager->Close(WindowIDsStatic::PartnerWindow());
+        Settle();
+    }
 }
 
 TEST_F(PartnerWindowsTest, OnlyAPartnerFoundOffersItsChallengeAndTheBondsAreOpenToAll)
