@@ -43,6 +43,16 @@ protected:
             .equipList = {{1, 601, 1}, {2, 601, 1}, {3, 601, 1}, {4, 601, 1}, {5, 603, 3}, {6, 604, 1}, {7, 603, 1}}});
         Receive(Wire::G2U_PlayerData{.data = {.level = 1}, .equipList = {{.pos = 1, .id = 7}}});
     }
+    /// Opens the window on the bag of `Own(0)` and taps the first cell four times: bow 1 the source, bows 2, 3 and 4
+    /// its places.
+    void OpenWithItsPlacesFilled()
+    {
+        Own(0);
+        Open(WindowIDsStatic::EquipMixWindow());
+        for (int32_t i = 0; i < 4; ++i) {
+            Tap(Cell(1));
+        }
+    }
     static std::string Cell(int32_t index) { return fmt::format("EquipMixWindow/equipScroll/Content/#{}", index); }
     static std::string Place(int32_t index) { return fmt::format("EquipMixWindow/AddList/#{}", index); }
     static std::vector<int64_t> Listed()
@@ -119,11 +129,7 @@ TEST_F(EquipMixWindowTest, PicksASourceThenFillsItsPlacesHolesFirst)
 
 TEST_F(EquipMixWindowTest, AWindowClosedWhileAMergeIsVeiledOpensAgainUnveiled)
 {
-    Own(0);
-    Open(WindowIDsStatic::EquipMixWindow());
-    for (int32_t i = 0; i < 4; ++i) {
-        Tap(Cell(1));
-    }
+    OpenWithItsPlacesFilled();
     Tap("EquipMixWindow/mix");
     ASSERT_EQ(TakeSent<Wire::U2G_EquipMix>().size(), 1U);
     ASSERT_TRUE(Exists("EquipMixWindow/m_Mask"));
@@ -203,12 +209,8 @@ TEST_F(EquipMixWindowTest, LodestonesStandInForPiecesAndAreNotSent)
 
 TEST_F(EquipMixWindowTest, WhatLeavesTheBagLeavesItsPlaceAndIsNeverSent)
 {
-    // Bow 1 the source, bows 2, 3 and 4 its places; bows then go, as when another device uses them up.
-    Own(0);
-    Open(WindowIDsStatic::EquipMixWindow());
-    for (int32_t i = 0; i < 4; ++i) {
-        Tap(Cell(1));
-    }
+    // Bows then go, as when another device uses them up.
+    OpenWithItsPlacesFilled();
     ASSERT_TRUE(Exists("EquipMixWindow/mix"));
 
     // A merge whose answer is lost: a bow that goes meanwhile, under the mask, is dropped at the next tap, unnamed.
