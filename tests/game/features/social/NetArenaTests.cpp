@@ -76,6 +76,21 @@ protected:
         return ranks;
     }
 
+    /// Begins a fight with the robot rival of place 35 and gives the skills it brings, each group at its level; none
+    /// when no rival was made.
+    std::vector<std::pair<int32_t, int32_t>> RobotRivalsSkills()
+    {
+        Receive(Wire::G2U_ArenaBaseInfo{{.level = 1}});
+        Receive(Wire::G2U_ArenaChallengeBeginRobot{35});
+        std::vector<std::pair<int32_t, int32_t>> skills;
+        if (arena().curPlayer()) {
+            for (const auto& [group, level] : arena().curPlayer()->activeSkills) {
+                skills.emplace_back(group, level);
+            }
+        }
+        return skills;
+    }
+
     int32_t fundRefreshes = 0;
 };
 
@@ -348,14 +363,7 @@ TEST_F(NetArenaTest, AChallengeWaitsForTheSettlementAndItsEndCountsTheFights)
 /// its first breakthrough at that skill's own level.
 TEST_F(NetArenaTest, ARobotRivalsPartnerAndPetBringTheirFirstSkills)
 {
-    Receive(Wire::G2U_ArenaBaseInfo{{.level = 1}});
-    Receive(Wire::G2U_ArenaChallengeBeginRobot{35});
-    ASSERT_TRUE(arena().curPlayer());
-    std::vector<std::pair<int32_t, int32_t>> skills;
-    for (const auto& [group, level] : arena().curPlayer()->activeSkills) {
-        skills.emplace_back(group, level);
-    }
-    EXPECT_EQ(skills, (std::vector<std::pair<int32_t, int32_t>>{{402, 1}, {77, 3}}));
+    EXPECT_EQ(RobotRivalsSkills(), (std::vector<std::pair<int32_t, int32_t>>{{402, 1}, {77, 3}}));
 }
 
 // A robot whose two partners have one skill brings it once, beside its pet's.
@@ -369,14 +377,7 @@ TEST_F(NetArenaTest, TwoPartnersOfOneSkillBringItOnce)
          {"PetsBreak", "id,pets_id,brek,base_skill,base_skill_lv\n700,7,0,77,3\n"},
          {"LeaderMain", "id,type,defaultbattle,role_id\n2,1,0,102\n"},
          {"Role", "id\n102\n"}});
-    Receive(Wire::G2U_ArenaBaseInfo{{.level = 1}});
-    Receive(Wire::G2U_ArenaChallengeBeginRobot{35});
-    ASSERT_TRUE(arena().curPlayer());
-    std::vector<std::pair<int32_t, int32_t>> skills;
-    for (const auto& [group, level] : arena().curPlayer()->activeSkills) {
-        skills.emplace_back(group, level);
-    }
-    EXPECT_EQ(skills, (std::vector<std::pair<int32_t, int32_t>>{{402, 1}, {77, 3}}));
+    EXPECT_EQ(RobotRivalsSkills(), (std::vector<std::pair<int32_t, int32_t>>{{402, 1}, {77, 3}}));
 }
 
 // An answer of no fights keeps those already shown.
