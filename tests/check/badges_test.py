@@ -44,6 +44,30 @@ class BadgeCheckTest(unittest.TestCase):
                           "modes.lua:8: a badge with no id, which nothing lights",
                           "badges.py: lobby.lua's barButton has no badge without an id; take it off the list"])
 
+    def test_an_id_that_the_places_putting_a_widget_down_give(self):
+        cells = ('-- An example, which puts nothing down: cells.page "Page" {}\n'
+                 'cells.page = widget({}, function(properties, contents)\n'
+                 '    local own = take(properties, {"badge", "levelBadge"})\n'
+                 '    return {button "Up" {ui.redPoint "RedPoint" {id = own.levelBadge or own.badge}},\n'
+                 '            button "Get" {ui.redPoint "RedPoint" {id = own.badge}}}\nend)\n')
+        window = ('cells.page "Given" {badge = 101},\ncells.page "None" {at = "top", box "X" {badge = 101}},\n'
+                  'cells.page "NoRow" {\n    levelBadge = 102, badge = 133},\nother.page "Passed" {badge = own.mine},\n'
+                  'page "AnotherFilesWidget" {},\n')
+        self.assertEqual(badges.faults({"cells.lua": cells, "w.lua": window}, ROWS, {}), [
+            "w.lua:2: page is given no levelBadge or badge, so its badge at cells.lua:4 never lights",
+            "w.lua:3: badge 102 (page's levelBadge) has no Redpoint row",
+            "w.lua:2: page is given no badge, so its badge at cells.lua:5 never lights",
+        ])
+        local = ('local function tab(name, badgeId)\n    return box(name) {redPoint "RedPoint" {id = badgeId}}\nend\n'
+                 'local function hub(name, badge)\n'
+                 '    return box(name) {badge and redPoint "RedPoint" {id = badge} or nil}\nend\n'
+                 'row "Tabs" {tab("A", 101), tab("B"), tab("C", nil), tab("D", 102), hub("E"), hub("F", 133)}\n')
+        self.assertEqual(badges.faults({"t.lua": local}, ROWS, {}), [
+            "t.lua:7: tab is given no badgeId, so its badge at t.lua:2 never lights",
+            "t.lua:7: tab is given no badgeId, so its badge at t.lua:2 never lights",
+            "t.lua:7: badge 102 (tab's badgeId) has no Redpoint row",
+        ])
+
     def test_the_rows_are_read_from_the_table_and_its_folder(self):
         with tempfile.TemporaryDirectory() as folder:
             root = pathlib.Path(folder)
