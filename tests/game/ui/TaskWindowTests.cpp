@@ -1,6 +1,7 @@
 #include "devserver/wire/AchievementWire.h"
 #include "devserver/wire/TaskWire.h"
 #include "engine/ui/images/Image.h"
+#include "game/features/player/CommonUtilsItems.h"
 #include "game/features/player/NetPlayer.h"
 #include "game/features/tasks/NetAchievement.h"
 #include "game/features/tasks/NetTask.h"
@@ -11,6 +12,7 @@
 #include "game/tables/TaskTotal.h"
 #include "game/ui/BattleWindowTest.h"
 #include "game/ui/UI.h"
+#include "game/ui/lobby/IconFlyWindow.h"
 #include "game/ui/tasks/TaskWindow.h"
 #include "game/ui/widgets/UIColorEffect.h"
 #include "support/game/Tables.h"
@@ -167,6 +169,25 @@ TEST_F(TaskWindows, AWeeklyClaimKeepsTheWeeksTasksOnTheirTab)
     EXPECT_EQ(TextOf(Line(3, "TextDes")), claimedTask) << "the claimed weekly task went to the end";
     EXPECT_TRUE(Exists(Line(3, "Got")));
     EXPECT_FALSE(Exists(Line(4, "TxtProgress"))) << "no daily task joins the week's list";
+}
+
+TEST_F(TaskWindows, AClaimsPointsFlyFromTheClaimedLineAloneWhateverFlewBefore)
+{
+    Receive(Wire::G2U_TaskInfo{.list = {{1001, 1}, {1002, 1}}});
+    Open(WindowIDsStatic::TaskWindow());
+    // An earlier screen's reward cell, long gone from view, registered gold as flying from it.
+    IconFlyDataManager::RegisterFlyIconFromItem(CommonUtils::kItemGold, Node("TaskWindow/Ribbon"));
+
+    for (const int32_t line : {2, 1}) {
+        Tap(Line(line, "BtnGet"));
+        const FlyIconMap& from = IconFlyDataManager::fromItems();
+        ASSERT_EQ(from.Count(), 1) << "only the task points fly, on line " << line;
+        ASSERT_TRUE(from.ContainsKey(CommonUtils::kItemTaskPoints));
+        EXPECT_EQ(from[CommonUtils::kItemTaskPoints].obj.get(),
+                  Node("TaskWindow/TaskList/Content/#" + std::to_string(line)).get())
+            << "line " << line;
+    }
+    IconFlyDataManager::ClearFlyFromCache();
 }
 
 TEST_F(TaskWindows, EachTabCountsDownToTheEndOfItsOwnPeriod)
