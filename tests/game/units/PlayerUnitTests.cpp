@@ -14,6 +14,8 @@
 #include "game/signals/Sig.h"
 #include "game/units/JoystickUnitTarget.h"
 #include "game/units/skills/SkillAdapter.h"
+#include "kit/core/presentation/VFXBase.h"
+#include "kit/core/presentation/VFXManager.h"
 #include "support/game/AssetTest.h"
 #include "support/game/BattleSceneAccess.h"
 #include "support/game/Tables.h"
@@ -21,6 +23,7 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -684,6 +687,35 @@ TEST_F(SampleHero, BringsAFollowerThatNeitherCollidesNorIsHit)
     EXPECT_FALSE(game.world().Has<Rook::Fix2D::PhysicsColliderBlob>(follower->entity()));
     EXPECT_EQ(follower->rootUnit(), hero);
     EXPECT_EQ(hero->AddFollowCharacter(201, false), follower);
+}
+
+TEST_F(SampleHero, EachFollowerArrivesWithTheHerosEntranceEffectWhereItStandsAndOnceByRole)
+{
+    ASSERT_TRUE(BattleScene::Create());
+    const auto hero = MakeShared<PlayerUnit>();
+    hero->Init(game.world().Create(Position2D(), PhysicsVelocity()), SceneObject::Create("hero")->transform(), 101);
+    hero->SetPosition(Vector2(4, -2));
+    const auto entrances = [] {
+        return OrvenKit::VFXManager::sharedInstance()->FindAll([](OrvenKit::VFXBase& effect) {
+            return effect.sceneObject()->name().find(BattleScene::ENTER_STAGE_VFX_PATH) != std::string::npos;
+        });
+    };
+    ASSERT_TRUE(entrances().empty());
+    // A roamer and a chain member, each where it is put; a role that follows already brings no other.
+    struct Step {
+        int32_t role;
+        bool ai;
+        size_t shown;
+    };
+    for (const Step& step : {Step{201, true, 1}, Step{202, false, 2}, Step{202, false, 2}}) {
+        SCOPED_TRACE(step.role);
+        const Shared<CharacterUnit> follower = hero->AddFollowCharacter(step.role, step.ai);
+        ASSERT_TRUE(follower);
+        const auto shown = entrances();
+        ASSERT_EQ(shown.size(), step.shown);
+        const Vector3 at = shown.back()->transform()->position();
+        EXPECT_EQ(Vector2(at.x, at.y), follower->positon());
+    }
 }
 
 TEST_F(SampleHero, EveryFollowerTheBattleGivesAHeroHoldsItsSkillFromTheFirstLevel)

@@ -152,6 +152,39 @@ TEST_F(BuffUtilityTest, UnderItsCapAStackRenewsWhatIsThereOnlyByTheRefreshTypeTh
     }
 }
 
+TEST_F(BuffUtilityTest, WithTheDiagnosticsAnAdditionRefusedAtTheCapIsTold)
+{
+    const bool debug = OrvenKit::UDebug::SetEnable(true, false);
+    const auto told = [](int32_t buffId) {
+        const std::string log = LogFileText();
+        const std::string line = OrvenKit::StringUtils::Format("buff 叠加数量达到上限 {0} ", buffId);
+        int32_t count = 0;
+        for (size_t at = log.find(line); at != std::string::npos; at = log.find(line, at + 1)) {
+            ++count;
+        }
+        return count;
+    };
+    struct Case {
+        const char* rule;
+        int32_t buffId;
+        /// Additions that fit, after which one more is refused.
+        int32_t fit;
+        int32_t toldOnTheNext;
+    };
+    for (const Case& c : {Case{"1 at two", 1, 2, 1}, Case{"2 at three", 2, 3, 1},
+                          Case{"3 keeps its one silently", 3, 1, 0}, Case{"4 renews silently", 4, 1, 0}}) {
+        SCOPED_TRACE(c.rule);
+        const Entity target = Monster();
+        for (int32_t i = 0; i < c.fit; ++i) {
+            BuffUtility::AddBuff(Entity{}, target, c.buffId);
+        }
+        EXPECT_EQ(told(c.buffId), 0);
+        BuffUtility::AddBuff(Entity{}, target, c.buffId);
+        EXPECT_EQ(told(c.buffId), c.toldOnTheNext);
+    }
+    OrvenKit::UDebug::SetEnable(debug, false);
+}
+
 TEST_F(BuffUtilityTest, RenewingABuffThatLivesForEverLeavesItLiving)
 {
     for (const int32_t buffId : {24, 25}) {
