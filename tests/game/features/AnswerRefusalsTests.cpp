@@ -13,6 +13,7 @@
 #include <gmock/gmock.h>
 
 #include <functional>
+#include <set>
 #include <span>
 #include <string>
 #include <string_view>
@@ -354,6 +355,16 @@ TEST_F(AnswerRefusals, EachRefusalOfAnAnswerShowsItsOwnTipAndAnUnnamedOneTheOthe
         Every<Msg::WarSweepRefusal>("G2U_WarDayRewardResult",
                                     [this](int8_t code) { Receive(Wire::G2U_WarDayRewardResult{.result = code}); }),
     };
+    // The refusals that some message names: a handler that reads a neighbour's refusals is found by the codes that the
+    // neighbour names and its own message does not.
+    std::set<int8_t> named;
+    for (const Answer& answer : answers) {
+        for (const ResultTip& refusal : answer.refusals) {
+            if (refusal.result < 0) {
+                named.insert(refusal.result);
+            }
+        }
+    }
     ShownTips tips;
     for (const Answer& answer : answers) {
         SCOPED_TRACE(answer.name);
@@ -361,6 +372,14 @@ TEST_F(AnswerRefusals, EachRefusalOfAnAnswerShowsItsOwnTipAndAnUnnamedOneTheOthe
             SCOPED_TRACE(int{refusal.result});
             answer.send(refusal.result);
             EXPECT_EQ(tips.Take(), Expected(answer, refusal));
+        }
+        for (const int8_t code : named) {
+            if (FindIn(answer.refusals, code) == nullptr) {
+                SCOPED_TRACE(int{code});
+                answer.send(code);
+                EXPECT_EQ(tips.Take(), Expected(answer, ResultTip{code, answer.otherwise}))
+                    << "a result that only other messages name";
+            }
         }
         answer.send(kUnnamed);
         EXPECT_EQ(tips.Take(), Expected(answer, ResultTip{kUnnamed, answer.otherwise}))

@@ -30,7 +30,7 @@ protected:
         LoadTables({{"GuildTask", "id,cond_id,total\n5,1,30\n6,1,10\n"},
                     {"GuildTaskTotal", "id,index\n11,1\n12,2\n13,3\n"},
                     {"texts", "id,en\n1000230,Player {0}\n1000528,{0} joined\n1000529,{0} left\n1000530,{0} leads\n"
-                              "1000442,Energy asked for\n"}});
+                              "1000442,Energy asked for\n1000531,Energy given\n"}});
         NetPlayer::Create();
         NetHead::Create();
         NetGuild::Create();
@@ -205,7 +205,9 @@ TEST_F(NetGuildTest, EnergyGivenAnswersTheOldestRequestFirst)
 {
     Receive(Wire::G2U_GuildInfo{.code = 900});
     Receive(Wire::G2U_GuildHomePage{{.power = {{.name = "Ann"}, {.name = "Bo"}, {.name = "Cy"}}}});
+    ShownTips tips;
     Receive(Wire::G2U_GuildPowerGiftResult{});
+    EXPECT_EQ(tips.Take(), ShownTips::Only("Energy given"));
     const auto& waiting = guild().GetGuildHomePageInfo()->m_power;
     ASSERT_EQ(waiting.Count(), 2);
     EXPECT_EQ(waiting[0]->m_name, "Bo");
