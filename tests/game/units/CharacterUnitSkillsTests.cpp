@@ -22,7 +22,8 @@ class Fighter final : public CharacterUnit {};
 
 // Group 7: three levels, cool-downs 1.5, 1.2 and 1 s. Groups 21 to 27 take a main slot at one level each; group 30 is
 // of rogue type 2. Groups 8 and 9 are the weapon skills that replace 7. Equip 10101 is the default weapon, of group 7.
-// Group 31, of two levels, shows a weapon of its own in the unit's hand.
+// Group 31, of two levels, shows a weapon of its own in the unit's hand. Equip 10102 names no skill and 10103 a group
+// without rows.
 const Testing::InlineTables kTables{
     {"Skill", "id,group_id,lv,next_id,cool_down,rogue_type,replace_weapon,replace_slot\n"
               "701,7,1,702,1500,1,,\n702,7,2,703,1200,1,,\n703,7,3,0,1000,1,,\n801,8,1,0,800,1,,\n"
@@ -33,7 +34,7 @@ const Testing::InlineTables kTables{
     {"SkillPassive", "id,group_id,lv,rogue_type\n"
                      "4101,41,1,1\n4201,42,1,1\n4301,43,1,1\n4401,44,1,1\n4501,45,1,1\n4601,46,1,1\n4701,47,1,1\n"
                      "4801,48,1,3"},
-    {"Equip", "id,skill,skill_lv,equip_slot\n10101,7,2,slot_weapon"},
+    {"Equip", "id,skill,skill_lv,equip_slot\n10101,7,2,slot_weapon\n10102,0,1,slot_weapon\n10103,99,1,slot_weapon"},
     {"Global", "id,clint_value_1\nNoWeaponDefault,10101"},
 };
 
@@ -172,6 +173,35 @@ TEST_F(SkillsTest, TheWeaponKeepsItsPlaceWhenItsSkillIsReplaced)
     unit->DeleteActiveSkill(9, false);
     EXPECT_FALSE(unit->mainSkill());
     EXPECT_EQ(unit->GetMianSkillID(), 0);
+}
+
+TEST_F(SkillsTest, AWeaponWithoutASkillToGiveIsNotTakenUp)
+{
+    struct Case {
+        int32_t weapon;
+        /// Also tried on a unit that holds the default weapon, which keeps it.
+        bool armedKeepsItsOwn;
+    };
+    // A weapon that names no skill, one of a group without rows, and one that does not exist.
+    for (const Case& c : {Case{10102, true}, Case{10103, false}, Case{10199, true}}) {
+        SCOPED_TRACE(c.weapon);
+        const auto bare = Make();
+        bare->EquipWeapon(c.weapon, 1);
+        EXPECT_FALSE(bare->mainWeapon());
+        EXPECT_EQ(bare->equipDir().Count(), 0);
+        if (!c.armedKeepsItsOwn) {
+            continue;
+        }
+        const auto armed = Make();
+        armed->EquipWeapon(0, 0);
+        const Shared<EquipUnit> held = armed->mainWeapon();
+        ASSERT_TRUE(held);
+        armed->EquipWeapon(c.weapon, 1);
+        EXPECT_EQ(armed->mainWeapon(), held);
+        EXPECT_EQ(held->id(), 10101);
+        EXPECT_EQ(held->skill(), armed->mainSkill());
+        EXPECT_EQ(armed->equipDir().Count(), 1);
+    }
 }
 
 TEST_F(SkillsTest, EffectsWaitForTheirGroupAndCountTheirRepeats)

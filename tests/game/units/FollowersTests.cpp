@@ -23,7 +23,8 @@ using Rook::Fix2D::Position2D;
 // between 1.5 and 4 units; 306 walks on a body of its own, as the hero does. Chain members trail one unit behind. Skill
 // group 50 (two levels, a strike every second from the start) and passive group 70 belong to a follower of role 303, as
 // the companion skills of the sample game belong to its fox. Group 52, of two levels, belongs to a roamer of role 1
-// and shows a weapon of its own in that follower's hand; passive group 72 belongs to that roamer too.
+// and shows a weapon of its own in that follower's hand; passive group 72 belongs to that roamer too. Groups 53 and 73
+// belong to a role that does not exist.
 const Testing::InlineTables kTables{
     {"Role", "id,follow_type,follow_ai\n1,1,\n301,0,\n302,0,\n303,1,\n304,0,\n305,1,1\n306,0,"},
     {"Global", "id,clint_value_1\nfollow_dis,100"},
@@ -32,8 +33,9 @@ const Testing::InlineTables kTables{
      "id,group_id,lv,next_id,skill_type,skill_para,cool_down,damage_fix,minor_role,replace_weapon,replace_slot\n"
      "5001,50,1,5002,1,250 90,1000,10000,303,,\n5002,50,2,0,1,250 90,1000,10000,303,,\n"
      "5201,52,1,5202,1,250 90,1000,10000,1,Prefab/weapon/staff,slot_hand\n"
-     "5202,52,2,0,1,250 90,1000,10000,1,Prefab/weapon/staff,slot_hand"},
-    {"SkillPassive", "id,group_id,lv,minor_role\n7001,70,1,303\n7201,72,1,1"},
+     "5202,52,2,0,1,250 90,1000,10000,1,Prefab/weapon/staff,slot_hand\n"
+     "5301,53,1,0,1,250 90,1000,10000,399,,"},
+    {"SkillPassive", "id,group_id,lv,minor_role\n7001,70,1,303\n7201,72,1,1\n7301,73,1,399"},
 };
 
 /// Counts the strikes of each unit's skills.
@@ -325,6 +327,16 @@ TEST_F(FollowersTest, AFollowersSkillBringsItsFollowerWhoCastsItAloneWithTheLead
     ASSERT_TRUE(own);
     EXPECT_EQ(own->hostEntity(), monster->entity());
     EXPECT_EQ(monster->aiCharacters().list().Count(), 0);
+}
+
+TEST_F(FollowersTest, AFollowersSkillWhoseFollowerCannotComeIsNotGiven)
+{
+    EXPECT_FALSE(leader->AddActiveSkill(53, true, 1, true));
+    EXPECT_FALSE(leader->AddPassiveSkill(73, 1, true, true));
+    EXPECT_FALSE(leader->TryGetExistSkill(53));
+    EXPECT_FALSE(leader->TryGetExistSkill(73));
+    EXPECT_EQ(leader->aiCharacters().list().Count() + leader->snakeCharacters().list().Count(), 0);
+    EXPECT_EQ(leader->CountMainSlotSkills(-1), 0) << "no slot taken";
 }
 
 TEST_F(FollowersTest, AFollowersSkillThatComesWhileTheLeadersSkillsAreOffComesOffAndGoesOnWithThem)
