@@ -126,6 +126,15 @@ TEST_F(NetItemTest, LevelUpsInARowHoldBackOnlyWhatEachAddedToTheTotal)
         bag().DelayUpdateLevelUpRewards();
         EXPECT_EQ(bag().GetItemNumByID(201), held);
     }
+
+    // Gains held back for an item that the bag has since dropped still count in its next total, so that the release
+    // brings the bag to the total last told and no further.
+    Receive(Wire::G2U_ItemChange{.changeList = {{1002, 100}}, .reason = kLevelUp});
+    Receive(Wire::G2U_ItemDelete{.deleteList = {1002}});
+    Receive(Wire::G2U_ItemChange{.changeList = {{1002, 130}}, .reason = kLevelUp});
+    EXPECT_EQ(bag().GetItemNumByID(1002), 0);
+    bag().DelayUpdateLevelUpRewards();
+    EXPECT_EQ(bag().GetItemNumByID(1002), 130);
 }
 
 TEST_F(NetItemTest, AnItemWithoutARowIsSkippedAndTheChangeStillTold)
@@ -186,6 +195,8 @@ TEST_F(NetItemTest, DeletionsAndANewLogin)
     Receive(Wire::G2U_ItemDelete{});
     Receive(Wire::G2U_ItemUidDelete{});
     EXPECT_EQ(heard, "CICI") << "a deletion without its list does nothing";
+    Receive(Wire::G2U_ItemDelete{.deleteList = {1002}});
+    EXPECT_FALSE(bag().GetItemById(1002)) << "a list of one";
     Receive(Wire::G2U_EquipFortify{.list = {{1, 2}}});
     bag().Init();
     EXPECT_EQ(bag().GetItemsDic().Count(), 0);
