@@ -163,33 +163,40 @@ TEST_F(LobbyBattleTest, AKindThatCannotBeResumedForgetsTheLeftBattle)
 /// What the battle picked up goes to the server with the end of its kind, every item and its count.
 TEST_F(LobbyBattleTest, AnEndCarriesTheBattlesRewardsToItsKind)
 {
-    const List<Shared<Msg::Item>> rewards{CommonUtils::MakeItem(5, 3), CommonUtils::MakeItem(9, 1)};
+    using Items = std::vector<std::pair<int32_t, int32_t>>;
     const auto picked = [](const std::vector<DevServer::Wire::Item>& list) {
-        std::vector<std::pair<int32_t, int32_t>> items;
+        Items items;
         for (const DevServer::Wire::Item& item : list) {
             items.emplace_back(item.cfgId, item.num);
         }
         return items;
     };
-    const std::vector<std::pair<int32_t, int32_t>> expected{{5, 3}, {9, 1}};
     const auto win = static_cast<int8_t>(Msg::BattleOutcome::Win);
 
-    CommonUtils::OnBattleResult(Type::Main, 1001, 42, win, rewards);
-    const auto main = TakeSent<DevServer::Wire::U2G_StageMainEnd>();
-    ASSERT_EQ(main.size(), 1U);
-    EXPECT_EQ(picked(main[0].rewardList), expected);
-    EXPECT_EQ(main[0].usedTime, 42);
-    EXPECT_EQ(main[0].result, win);
+    // Every item picked up travels, one picked up once as well as several.
+    for (const Items& expected : {Items{{5, 3}, {9, 1}}, Items{{7, 1}}, Items{}}) {
+        SCOPED_TRACE(expected.size());
+        List<Shared<Msg::Item>> rewards;
+        for (const auto& [id, count] : expected) {
+            rewards.Add(CommonUtils::MakeItem(id, count));
+        }
+        CommonUtils::OnBattleResult(Type::Main, 1001, 42, win, rewards);
+        const auto main = TakeSent<DevServer::Wire::U2G_StageMainEnd>();
+        ASSERT_EQ(main.size(), 1U);
+        EXPECT_EQ(picked(main[0].rewardList), expected);
+        EXPECT_EQ(main[0].usedTime, 42);
+        EXPECT_EQ(main[0].result, win);
 
-    CommonUtils::OnBattleResult(Type::Daily, 2001, 42, win, rewards);
-    const auto daily = TakeSent<DevServer::Wire::U2G_StageDailyEnd>();
-    ASSERT_EQ(daily.size(), 1U);
-    EXPECT_EQ(picked(daily[0].rewardList), expected);
+        CommonUtils::OnBattleResult(Type::Daily, 2001, 42, win, rewards);
+        const auto daily = TakeSent<DevServer::Wire::U2G_StageDailyEnd>();
+        ASSERT_EQ(daily.size(), 1U);
+        EXPECT_EQ(picked(daily[0].rewardList), expected);
 
-    CommonUtils::OnBattleResult(Type::DailyChallenge, 3001, 42, win, rewards);
-    const auto challenge = TakeSent<DevServer::Wire::U2G_StageChallengeDayEnd>();
-    ASSERT_EQ(challenge.size(), 1U);
-    EXPECT_EQ(picked(challenge[0].rewardList), expected);
+        CommonUtils::OnBattleResult(Type::DailyChallenge, 3001, 42, win, rewards);
+        const auto challenge = TakeSent<DevServer::Wire::U2G_StageChallengeDayEnd>();
+        ASSERT_EQ(challenge.size(), 1U);
+        EXPECT_EQ(picked(challenge[0].rewardList), expected);
+    }
 }
 
 TEST_F(LobbyBattleTest, AnEndTellsWhichSkillsTheHeroHeldActiveAndPassiveApart)
