@@ -36,7 +36,7 @@ void PrintTo(const RedPointSystem::Sizes& sizes, std::ostream* out)
 
 namespace {
 
-/// On the left bar: 1 (order 1) and 2 (order 5, stays while collapsed) open at once; 3 waits for level 5 and shows
+/// On the left bar: 1 (order 1) and 2 (order 5, stays while collapsed) open at once; 3 waits for level 8 and shows
 /// with a lock; 4 waits for level 5 unseen; 5 is on another bar. 1 opens the level-up window. 6 names no window, and
 /// 7 one whose template is not in the game. 1, 2 and 4 carry badges 10, 20 and 40. 8 counts down.
 constexpr std::string_view kMenus =
@@ -44,7 +44,7 @@ constexpr std::string_view kMenus =
     "window_name,redpoint_id,sp_cond,sp_value,shownameType\n"
     "1,3400001,4,1,0,0,0,0,0,LevelUpWindow,10,,,\n"
     "2,3400002,4,5,1,0,0,0,0,StageWindow,20,,,\n"
-    "3,3400003,4,3,0,1,2,5,1010110,LevelUpWindow,0,,,\n"
+    "3,3400003,4,3,0,1,2,8,3600035,LevelUpWindow,0,,,\n"
     "4,3400004,4,2,0,0,2,5,0,LevelUpWindow,40,,,\n"
     "5,3400006,8,9,0,0,0,0,0,LevelUpWindow,0,,,\n"
     "6,3400001,4,6,1,0,0,0,0,,0,,,\n"
@@ -200,7 +200,7 @@ TEST_F(MenuButtons, AnOpenButtonOpensItsWindowAndALockedOneTellsWhy)
     MenuOf(*bar, 3)->m_BtnMenu->onClick.Raise();
     Settle();
     EXPECT_FALSE(Exists("LevelUpWindow"));
-    EXPECT_TRUE(Exists("RollUpTipsWindow"));
+    EXPECT_EQ(TextOf("RollUpTipsWindow/Desc"), "Opens at level 8") << "its own row's words for its lock";
 
     EXPECT_FALSE(MenuOf(*bar, 6)) << "a row that names no window gets no button";
     EXPECT_FALSE(MenuOf(*bar, 7)) << "nor one whose window is not in the game yet";
@@ -223,8 +223,8 @@ TEST_F(MenuButtons, AnOpenedFeatureKeepsItsLockUntilItsIconHasFlown)
     const Ref<MenuController> bar = MakeBar();
     bar->OnClickMenuHide();
     const Ref<MenuComponent> locked = MenuOf(*bar, 3);
-    NetPlayer::sharedInstance().playerData().curLv = 5;
-    NetPlayer::sharedInstance().playerData().level = 5;
+    NetPlayer::sharedInstance().playerData().curLv = 8;
+    NetPlayer::sharedInstance().playerData().level = 8;
     EXPECT_TRUE(locked->IsUnlock());
 
     locked->ShowUnlock();
