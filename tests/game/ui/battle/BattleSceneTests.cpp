@@ -296,10 +296,12 @@ TEST_F(BattleSceneTest, TheFirstEndOfABattleIsItsOnlyResult)
         void (BattleScene::*first)();
         void (BattleScene::*second)();
         int8_t result;
+        bool heroFalls;
     };
-    for (const Case& c : {Case{"win", &BattleScene::BattleWin, &BattleScene::BattleLose, 1},
-                          Case{"lose", &BattleScene::BattleLose, &BattleScene::BattleWin, -1},
-                          Case{"quit", &BattleScene::QuitBattle, &BattleScene::BattleWin, 0}}) {
+    // A loss fells the hero where it stands, as when the arena's time runs out; a win or a quit leaves it standing.
+    for (const Case& c : {Case{"win", &BattleScene::BattleWin, &BattleScene::BattleLose, 1, false},
+                          Case{"lose", &BattleScene::BattleLose, &BattleScene::BattleWin, -1, true},
+                          Case{"quit", &BattleScene::QuitBattle, &BattleScene::BattleWin, 0, false}}) {
         SCOPED_TRACE(c.name);
         reported.clear();
         Start();
@@ -313,6 +315,31 @@ TEST_F(BattleSceneTest, TheFirstEndOfABattleIsItsOnlyResult)
         EXPECT_EQ(reported[0].seconds, 59);
         EXPECT_EQ(reported[0].result, c.result);
         EXPECT_EQ(static_cast<int8_t>(scene->battleResult()), c.result);
+        EXPECT_EQ(scene->player()->isDead(), c.heroFalls);
+        scene->UnloadScene();
+    }
+}
+
+TEST_F(BattleSceneTest, AnEndThatComesBeforeTheHeroIsReportedOnceWithNothingBroughtHome)
+{
+    // Entered, its hero not yet come (as when a refused revive's reply is late): each end is still the battle's one
+    // result, and there is no hero to fell, stop or empty the pockets of.
+    struct Case {
+        const char* name;
+        void (BattleScene::*end)();
+        int8_t result;
+    };
+    for (const Case& c : {Case{"win", &BattleScene::BattleWin, 1}, Case{"lose", &BattleScene::BattleLose, -1},
+                          Case{"quit", &BattleScene::QuitBattle, 0}}) {
+        SCOPED_TRACE(c.name);
+        reported.clear();
+        Enter();
+        ASSERT_FALSE(scene->player());
+        ((*scene).*c.end)();
+        EXPECT_EQ(scene->status(), Status::GameEnd);
+        ASSERT_EQ(reported.size(), 1U);
+        EXPECT_EQ(reported[0].result, c.result);
+        EXPECT_TRUE(reported[0].rewards.empty());
         scene->UnloadScene();
     }
 }
