@@ -7,6 +7,7 @@
 #include "support/engine/EngineTest.h"
 
 #include <functional>
+#include <optional>
 #include <vector>
 
 namespace Rook::Fix2D::Tests {
@@ -216,6 +217,57 @@ TEST_F(ConversionTest, AnAuthoredBodyMovesByItsKindWhenSimulatedAndKeepsEachOfIt
             EXPECT_FLOAT_EQ(world.Get<PhysicsDamping>(entity).Linear, 0.25f);
             EXPECT_FLOAT_EQ(world.Get<PhysicsDamping>(entity).Angular, 0.75f);
         }
+    }
+}
+
+TEST_F(ConversionTest, EachKindOfAuthoredBodyFallsByItsOwnGravityScaleOrNotAtAll)
+{
+    // A step of gravity is 1: a dynamic body of either authoring falls by its scale, a kinematic one not at all, and a
+    // static one has no velocity to fall with.
+    settings.Gravity = {0, -32};
+    struct Case {
+        const char* name;
+        std::function<void(SceneObject&)> author;
+        std::optional<float> fallen;
+    };
+    const auto body2D = [](BodyKind2D kind) {
+        return [kind](SceneObject& object) {
+            object.AddComponent<CircleShape2D>()->radius = 0.5f;
+            const Ref<Body2D> body = object.AddComponent<Body2D>();
+            body->kind = kind;
+            body->gravityScale = 0.5f;
+        };
+    };
+    const auto bodyAuth = [](BodyType type) {
+        return [type](SceneObject& object) {
+            const Ref<PhysicsBodyAuth> body = object.AddComponent<PhysicsBodyAuth>();
+            body->Type = type;
+            body->GravityScale = 0.5f;
+        };
+    };
+    const Case cases[] = {
+        {"a dynamic body", body2D(BodyKind2D::Dynamic), -0.5f},
+        {"a kinematic body", body2D(BodyKind2D::Kinematic), 0},
+        {"a static body", body2D(BodyKind2D::Static), std::nullopt},
+        {"a dynamic physics body", bodyAuth(BodyType::Dynamic), -0.5f},
+        {"a kinematic physics body", bodyAuth(BodyType::Kinematic), 0},
+        {"a static physics body", bodyAuth(BodyType::Static), std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Ref<SceneObject> object = SceneObject::CreateTemplate("body");
+        c.author(*object);
+        const Entity entity = world.Clone(EntityConversion::Convert(world, object));
+        if (!world.Has<Position2D>(entity)) {
+            world.Add(entity, Position2D()); // set on the field, as a body's unit places it
+            world.Add(entity, Rotation2D());
+        }
+        Step();
+        ASSERT_EQ(world.Has<PhysicsVelocity>(entity), c.fallen.has_value());
+        if (c.fallen) {
+            EXPECT_THAT(VelocityOf(entity), IsAt(0, *c.fallen));
+        }
+        world.Destroy(entity);
     }
 }
 

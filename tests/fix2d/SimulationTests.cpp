@@ -243,14 +243,14 @@ TEST_F(SimulationTest, StabilizationStopsTheSmallSpinOnlyOfABodyItHasStoppedAndT
     // Boxes of one by one fall sideways at 10 in a row along gravity, 0.05 apart, so that each neighbour is a contact
     // that never pushes. One step of gravity is 1: the middle box, in two contacts, is stopped across gravity below
     // 0.25, and then its spin below sqrt(0.01 * 0.25^2 / 0.5), 0.0354, the corner's reach being sqrt(0.5). A box with
-    // one neighbour is stopped below 0.1 and never stopped turning.
+    // one neighbour is stopped below 0.1, not at it, and never stopped turning.
     struct Case {
         int32_t neighbours;
         float across, spin;
         float expectedAcross, expectedSpin;
     };
     for (const Case& c : {Case{2, 0.2f, 0.03f, 0, 0}, Case{2, 0.2f, 0.04f, 0, 0.04f}, Case{2, 0.3f, 0.03f, 0.3f, 0.03f},
-                          Case{1, 0.05f, 0.01f, 0, 0.01f}}) {
+                          Case{1, 0.05f, 0.01f, 0, 0.01f}, Case{1, 0.1f, 0.01f, 0.1f, 0.01f}}) {
         SCOPED_TRACE(fmt::format("{} neighbours, across {} spin {}", c.neighbours, c.across, c.spin));
         Arena arena;
         arena.settings.Gravity = {-32, 0};
@@ -413,6 +413,8 @@ TEST_F(SimulationTest, PointsPastTheToleranceAreReportedOnlyWhenNoneIsNearAndThe
         {0.2f, 0.1f, {high}},
         {0.1f, -0.05f, {low, high}},
         {0.3f, 0.2f, {high}, 1},
+        // Coming on at 4, a step's way of 0.125 brings both within 0.1 by the impact, where each is reported.
+        {0.2f, 0.15f, {{0.425f, -1}, {0.475f, 1}}, 4},
         // Of two as far, the first.
         {0.2f, 0.2f, {low}},
     };
