@@ -205,19 +205,21 @@ TEST_F(BattleFlowNodesTest, TheSkillNodeWaitsForTheSkillWindowOnlyAtANewStagesFi
         int32_t stage, finished, tries;
         bool waits;
         int32_t group;
+        BattleArgs::Type type = BattleArgs::Type::Main;
     };
     const Case cases[] = {
         {"a new stage's first try", 3, 2, 0, true, 9},
         {"a new stage tried before", 3, 2, 1, false, 9},
         {"a new stage with two skills to show", 4, 3, 0, false, 9},
         {"a cleared stage", 3, 3, 0, false, 0},
+        {"another mode's battle of a new stage's id", 3, 2, 0, false, 0, BattleArgs::Type::DailyChallenge},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         SkillHelper::sharedInstance().SetSkillRogueGroup(0);
         Receive(Testing::Wire::G2U_StageMainInfo{
             .info = {.nowFinishStageId = c.finished, .nowChallengeStageTime = c.tries}});
-        Battle(BattleArgs::Type::Main, c.stage);
+        Battle(c.type, c.stage);
         flow = Engine::MakeShared<FlowBase>();
         const NodeList nodes = Opening({"ShowBattleSkillNode"});
         EXPECT_EQ(Finished(nodes, 5), std::vector{!c.waits}) << "no window comes here, so one that is due never closes";
