@@ -516,7 +516,7 @@ TEST_F(LoginServerPhase, AnApplicationTooOldForTheServerAsksOnceUntilThePlayerAn
     flow->Restart(std::nullopt, LoginMode::Guest);
     RunSeconds(3);
     EXPECT_EQ(windows().questions.size(), 1U);
-    EXPECT_EQ(windows().tips.size(), 1U);
+    EXPECT_EQ(windows().tips, Testing::ShownTips::Only("A newer version of the game is needed."));
     EXPECT_TRUE(TakeSentNames().empty()) << "no login while the application is too old";
 
     windows().buttons.at(0)();
