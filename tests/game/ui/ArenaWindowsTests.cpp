@@ -832,6 +832,7 @@ TEST_F(ArenaPartners, AFourthPartnerIsRefusedAndALockedMenuListsNone)
     Open(WindowIDsStatic::ArenaFightWindow());
     Tap("ArenaFightWindow/Partners/#1");
     EXPECT_EQ(TextOf("RollUpTipsWindow/Desc"), "Three partners at most");
+    EXPECT_EQ(log.Take("[Tips]: Three partners at most"), 1) << "told once";
     EXPECT_FALSE(Exists("ArenaFightWindow/Partners/#1/select"));
     EXPECT_EQ(LineUp(), (std::vector<int32_t>{7, 8, 9}));
 

@@ -268,6 +268,7 @@ TEST_F(CollectionWindows, AStarShortOfShardsSpendsSubstitutesOrSaysItIsShort)
         Tap("CollectionDetailWindow/BtnUpStar");
         EXPECT_EQ(Exists("ItemChangeConfirmWindow"), c.asks);
         EXPECT_EQ(Exists("RollUpTipsWindow/#1") && TextOf("RollUpTipsWindow/#1") == "Not enough materials", c.tip);
+        EXPECT_EQ(log.Take("[Tips]: Not enough materials"), c.tip ? 1 : 0) << "told once";
         EXPECT_TRUE(TakeSent<Wire::U2G_CollectionUpStar>().empty()) << "nothing before the answer";
         if (c.asks) {
             EXPECT_EQ(TextOf("ItemChangeConfirmWindow/ItemFrom/num"), "7");

@@ -215,7 +215,7 @@ TEST_F(ModeWindows, AQuickPatrolShowsWhatItGivesAndWhatItCosts)
     Tap("QuickPatrolWindow/BtnCostEnergy");
     EXPECT_TRUE(Exists("RollUpTipsWindow/=No quick patrols are left today."));
     EXPECT_TRUE(TakeSent<Wire::U2G_StageMainFastPatrolReward>().empty());
-    log.Take("No quick patrols are left today.");
+    EXPECT_EQ(log.Take("No quick patrols are left today."), 1) << "told once";
 
     // The day's last video still plays; here no advert is ready, and that is what the player hears.
     Progress({.nowFinishStageId = 1002, .dayEnergyRewardCount = 3, .dayAdvRewardCount = 1});

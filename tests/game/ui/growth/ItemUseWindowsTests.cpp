@@ -95,6 +95,7 @@ TEST_F(ItemUseWindows, OutsideTheBagAnItemIsOnlyShown)
     Settle();
     Tap("ItemUseBaseWindow/BtnGo");
     EXPECT_EQ(TextOf("RollUpTipsWindow/#1"), "There is no way to get it yet");
+    EXPECT_EQ(log.Take("[Tips]: There is no way to get it yet"), 1) << "told once";
 }
 
 TEST_F(ItemUseWindows, AnItemThatLeadsToItsFeatureIsUsedThereWithoutACount)
