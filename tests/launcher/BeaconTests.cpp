@@ -50,6 +50,22 @@ TEST_F(BeaconTest, ReportsEachStepOnce)
     EXPECT_EQ(LocalPrefs::GetInt("WebGameProgressor.LastAction"), 11200);
 }
 
+// The device is described at the first post of a run, and again only when the boot sets the beacons up anew, which
+// says that it starts them afresh.
+TEST_F(BeaconTest, IsSetUpOnceARunAndASecondSetUpSaysThatItStartsAfresh)
+{
+    for (int32_t post = 0; post < 3; ++post) {
+        EXPECT_EQ(PostAndWait(0), 200);
+    }
+    EXPECT_EQ(log.Take("WebGameProgressor.Setup"), 1);
+    EXPECT_EQ(log.Take("WebGameProgressor URL list"), 1);
+    EXPECT_EQ(log.Take("has been already initialized"), 0);
+
+    WebGameProgressor::Setup();
+    EXPECT_EQ(log.Take("WebGameProgressor.Setup"), 1);
+    EXPECT_EQ(log.Take("has been already initialized"), 1);
+}
+
 TEST_F(BeaconTest, DescribesTheDeviceInEscapedJson)
 {
     options.application.profile.deviceModel = R"(Tab 10",X;\)";
