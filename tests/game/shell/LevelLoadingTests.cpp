@@ -43,6 +43,7 @@
 #include "launcher/screen/SimpleProgressUI.h"
 #include "support/engine/LogLines.h"
 #include "support/game/AssetTest.h"
+#include "support/game/Lobby.h"
 #include "support/game/Tables.h"
 #include "support/game/WindowTest.h"
 
@@ -821,6 +822,49 @@ TEST_F(DamagedLogin, TheLoadingScreenSaysSoAndTheGameEnds)
         EXPECT_TRUE(RunUntil([] { return Application::isQuitRequested(); }, 4.5));
         EXPECT_EQ(Application::exitCode(), 3);
         GameSceneManager::sharedInstance().OnApplicationQuit();
+    }
+}
+
+/// The game in the lobby, with the windows' manager that the login's level brings; no content server answers, so each
+/// fetch of the server list falls back to the package's.
+class LoginReturns : public Testing::AssetTest, public Testing::WindowPlayer {
+protected:
+    LoginReturns() : WindowPlayer(static_cast<Testing::TestRun&>(*this))
+    {
+        RestartWithContent({{"scenes/login.lua", R"(use "objects" scene("Login", {}))"}});
+        Testing::LoadSampleTables();
+        windows = Testing::StartWindows();
+        Testing::EnterTheLobby(*this);
+    }
+    void TearDown() override
+    {
+        GameSceneManager::sharedInstance().OnApplicationQuit();
+        AssetTest::TearDown();
+    }
+
+    Ref<WindowsManager> windows;
+};
+
+// The first entry to the login fetches the server list only when it has none; each return from the lobby fetches it
+// again, since servers may have opened or closed meanwhile.
+TEST_F(LoginReturns, EachReturnFromTheLobbyFetchesTheServerListAgain)
+{
+    for (const int entry : {1, 2, 3}) {
+        SCOPED_TRACE(entry);
+        GameSceneManager::curScene()->OnQuitToLogin();
+        ASSERT_TRUE(RunUntil([this] { return log.Count("LoginState.Prepare: set login mode") > 0; }, 30));
+        EXPECT_EQ(GameSceneManager::curStateId(), Login);
+        log.Take("LoginState.Prepare: set login mode");
+        if (entry == 1) {
+            // Its window fetches it too as it opens, in its own time.
+            RunSeconds(3);
+            log.Take("Fallback to local ServerList");
+        } else {
+            EXPECT_EQ(log.Take("Fallback to local ServerList"), 1);
+        }
+        log.Take("ServerList.json' failed");
+        GameSceneManager::curScene()->ChangeToState(Lobby, {}, {ReservedAction::Terminate, true});
+        RunFrames(3);
     }
 }
 

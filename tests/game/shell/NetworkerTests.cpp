@@ -10,6 +10,7 @@
 #include "game/shell/loading/LoadingSteps.h"
 #include "game/signals/NetworkSignals.h"
 #include "game/signals/Sig.h"
+#include "kit/base/logging/UDebug.h"
 #include "kit/base/pools/SimplePool.h"
 #include "kit/core/assets/bundles/ABMApi.h"
 #include "support/game/NetTest.h"
@@ -246,6 +247,22 @@ TEST_F(NetworkerTest, AMessageWithoutAHandlerHoldsTheQueueForAWhile)
     net.messageFilter = [](const BaseMessage&) { return false; };
     Receive(Wire::G2U_Heart{});
     EXPECT_TRUE(net.isRecvQueueEmpty());
+}
+
+// A message that waits in the queue is read again at each update, but traced once, and its bytes count as read once:
+// the debug build's check that every byte was read finds nothing amiss when the message is dropped.
+TEST_F(NetworkerTest, AMessageHeldInTheQueueIsTracedOnceAndItsBytesCountOnce)
+{
+    OrvenKit::UDebug::SetEnable(true, false);
+    net.SetLogMessageEnable(true);
+    link.Deliver(Packet::Of(Wire::G2U_GuideInfo{.info = {.group = 2, .process = 3}}));
+    for (int update = 0; update < 62; ++update) {
+        net.Update(0);
+    }
+    EXPECT_TRUE(net.isRecvQueueEmpty());
+    EXPECT_EQ(log.Take("[Networker] receive"), 1);
+    EXPECT_EQ(log.Take("Netmsg:G2U_GuideInfo not handled, out of blocking time, pop it."), 1);
+    EXPECT_EQ(log.Take("Deserialize net messages incorrect"), 0);
 }
 
 // Held for more than five seconds and more than sixty updates: exactly five seconds is not more.
