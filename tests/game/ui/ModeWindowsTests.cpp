@@ -800,6 +800,25 @@ TEST_F(DailyChallengePanel, FightsTodaysStageAndOpensTheBoxesOfTheBossesBeaten)
     EXPECT_FALSE(Exists("StageSelectWindow/DailyChallengeNode"));
 }
 
+TEST_F(DailyChallengePanel, ABoxClaimedWearsItsMaskOnTheAnswerAndNeverClaimsAgain)
+{
+    Day(2, 0b1, 0);
+    TakeSent<Wire::U2G_StageChallengeDayReward>();
+    Tap(Path("BoxList/#1"));
+    EXPECT_TRUE(TakeSent<Wire::U2G_StageChallengeDayReward>().empty()) << "claimed before";
+    EXPECT_FALSE(Exists("RewardPreviewWindow")) << "a box claimed is not one to look into";
+    EXPECT_FALSE(Shown("BoxList/#2/mask"));
+    Tap(Path("BoxList/#2"));
+    ASSERT_EQ(TakeSent<Wire::U2G_StageChallengeDayReward>().at(0).num, 2);
+    Receive(Wire::G2U_StageChallengeDayRewardResult{.num = 2, .result = 0});
+    Settle();
+    EXPECT_TRUE(Shown("BoxList/#2/mask"));
+    EXPECT_FALSE(Shown("BoxList/#2/des"));
+    EXPECT_FALSE(Shown("BoxList/#3/mask")) << "only the box claimed";
+    Tap(Path("BoxList/#2"));
+    EXPECT_TRUE(TakeSent<Wire::U2G_StageChallengeDayReward>().empty());
+}
+
 TEST_F(DailyChallengePanel, TheNextChallengeCountsDownToTheServersMidnightWhereItIsAskedForOnce)
 {
     Day(1, 0, 0);

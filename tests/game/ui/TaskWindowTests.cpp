@@ -153,6 +153,32 @@ TEST_F(TaskWindows, ATaskThatLeadsSomewhereOffersTheWayThereOnlyUntilItIsReached
     }
 }
 
+TEST_F(TaskWindows, AClaimedTaskMovesToTheRowOfATaskUnderWayAndKeepsNeitherItsWayThereNorItsClaim)
+{
+    // Logging in is reached; the battle, which leads to the stages, is not.
+    Testing::LoadSampleTables({{"Task", "id,cond_id,menu_id,total,type\n1001,101,0,20,0\n1002,102,100082,20,0\n"}});
+    Receive(Wire::G2U_TaskInfo{.list = {{1001, 1}, {1002, 0}}});
+    Open(WindowIDsStatic::TaskWindow());
+    ASSERT_TRUE(Exists(Line(1, "BtnGet")));
+    ASSERT_TRUE(Exists(Line(2, "BtnGo")));
+    TakeSent<Wire::U2G_TaskReward>();
+    Tap(Line(1, "BtnGet"));
+    ASSERT_EQ(TakeSent<Wire::U2G_TaskReward>().at(0).cfgId, 1001);
+    Receive(Wire::G2U_TaskRewardResult{.cfgId = 1001, .result = 0});
+    Settle();
+    // The claimed task is drawn in the last row, where the one under way stood with its way there.
+    for (bool reopened : {false, true}) {
+        SCOPED_TRACE(reopened);
+        EXPECT_TRUE(Exists(Line(1, "BtnGo"))) << "the task under way comes first";
+        EXPECT_TRUE(Exists(Line(2, "Got")));
+        EXPECT_FALSE(Exists(Line(2, "BtnGo")));
+        EXPECT_FALSE(Exists(Line(2, "BtnGet")));
+        manager->Close(WindowIDsStatic::TaskWindow());
+        Settle();
+        Open(WindowIDsStatic::TaskWindow());
+    }
+}
+
 TEST_F(TaskWindows, AWeeklyClaimKeepsTheWeeksTasksOnTheirTab)
 {
     Receive(Wire::G2U_TaskInfo{.list = {{1001, 1}, {1002, 0}, {2001, 3}, {2002, 4}, {2003, 0}}});

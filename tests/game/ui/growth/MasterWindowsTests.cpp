@@ -303,6 +303,15 @@ TEST_F(MasterWindows, AMedalTaskReachedClaimsItsOwnPlaceAndEachShowsItsOwnReward
     const auto claims = TakeSent<Wire::U2G_MedalCondReward>();
     ASSERT_EQ(claims.size(), 1U);
     EXPECT_EQ(claims[0].type, 2) << "the second task's own place";
+    // Once its claim is confirmed the card is drawn collected and offers it no more, and the medal counts it.
+    Receive(Wire::G2U_MedalCondRewardResult{.type = 2, .result = 0});
+    Settle();
+    EXPECT_EQ(TextOf("MedalUpGradeWindow/TaskList/#2/txtTitle"), "Collected");
+    EXPECT_EQ(SpriteOf("MedalUpGradeWindow/TaskList/#2"), "task3");
+    EXPECT_TRUE(Exists("MedalUpGradeWindow/TaskList/#2/Row/Got"));
+    EXPECT_FALSE(Exists("MedalUpGradeWindow/TaskList/#2/Row/BtnGet"));
+    EXPECT_EQ(TextOf("MedalUpGradeWindow/TaskList/#3/txtTitle"), "Under way") << "the others as they were";
+    EXPECT_FLOAT_EQ(Node("MasterWindow/Medal/TaskSlder")->GetComponent<Slider>()->value(), 2.0F / 3.0F);
     manager->Close(WindowIDsStatic::MedalUpGradeWindow());
     manager->Close(WindowIDsStatic::MasterWindow());
     Settle();
