@@ -105,6 +105,9 @@ TEST_F(GuildWindows, TheHomeShowsTheChatByKindTheRequestsInTurnAndRefusesAnEarly
     EXPECT_TRUE(Node("GuildMainWindow/ChatLines/#2")->sceneObject()->name().starts_with("ChatItemSelf"));
     EXPECT_TRUE(Node("GuildMainWindow/ChatLines/#3")->sceneObject()->name().starts_with("ChatItemOther"));
     EXPECT_EQ(TextOf("GuildMainWindow/ChatLines/#3/ChatMessage"), "") << "a face says no words";
+    // Each line tells how long ago it was said, on the server's clock.
+    EXPECT_EQ(TextOf("GuildMainWindow/ChatLines/#2/SendTime"), "1m 0s");
+    EXPECT_EQ(TextOf("GuildMainWindow/ChatLines/#3/SendTime"), "2m 0s");
     EXPECT_TRUE(Exists("GuildMainWindow/ChatLines/#3/Bubble"));
     EXPECT_TRUE(CardShown("GetPowerItem1"));
     EXPECT_EQ(TextOf("GuildMainWindow/GetPowerItem1/PlayerName"), "Willow asks for energy");
@@ -471,6 +474,8 @@ TEST_F(GuildWindows, AChairmanActsOnOthersAndAMemberOnlyLeavesFromTheirOwnRow)
     EXPECT_EQ(TextOf("GuildDetailWindow/Info/GuildState"), "State: Recruiting");
     EXPECT_TRUE(Exists("GuildDetailWindow/BtnEditor")) << "the chairman may edit";
     EXPECT_EQ(TextOf("GuildDetailWindow/MemberList/Viewport/Content/#1/OnlineState"), "Online");
+    EXPECT_EQ(TextOf("GuildDetailWindow/MemberList/Viewport/Content/#2/OnlineState"), "2h ago")
+        << "gone two hours by the server's clock";
     EXPECT_EQ(TextOf("GuildDetailWindow/MemberList/Viewport/Content/#2/Stage"), "") << "no such stage";
     Screenshot("guild_details");
 
