@@ -94,6 +94,23 @@ TEST_F(LoopActivityWindows, OpenedBeforeTheRoundIsKnownItAsksOnceAndOpensTheFirs
     EXPECT_TRUE(TakeSent<Wire::U2G_LoopActivityInfo>().empty());
 }
 
+TEST_F(LoopActivityWindows, TheRoundsEndIsAMomentWhateverTheZoneOfTheServersDays)
+{
+    for (const int32_t zone : {0, 8 * 3600, -5 * 3600}) {
+        SCOPED_TRACE(zone);
+        GameTime::SetTimeZone(zone);
+        GameTime::SetServerTime(kNow);
+        StartRound();
+        OpenTab(1);
+        EXPECT_EQ(TextOf(kPages + "ActivityBox/Head/Time"), "Time left: 1h 0m");
+        manager->Close(WindowIDsStatic::LoopActivityWindow());
+        Open(WindowIDsStatic::LoopActivityWindow1());
+        EXPECT_EQ(TextOf("LoopActivityWindow1/LeftTime"), "Ends in 1h 0m");
+        manager->Close(WindowIDsStatic::LoopActivityWindow1());
+        Settle();
+    }
+}
+
 TEST_F(LoopActivityWindows, TheWindowClosesItselfOnceTheRoundEnds)
 {
     StartRound(2);
