@@ -61,6 +61,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -1174,7 +1175,7 @@ Testing::InlineTables WithTheHudsRows()
                      "1,2,0,1 2,300,5,1 2 10; 3 1 5; 2 0 5";
     tables["Global"] = "id,clint_value_1,clint_value_4\nhurt_vib_time,30,\nHudDamage_10,,Skill/fire\n"
                        "HudDamage_20,,Skill/frost";
-    tables["texts"] = "id,en\n3500068,Gold picked up: {0} \u00B7 rewarded: {1}";
+    tables["texts"] = "id,en\n3500068,Gold picked up: {0} \u00B7 rewarded: {1}\n1000024,{0}:{1}";
     tables["RoleComexp"] = "id,exp_need\n2,80\n3,100";
     tables["Skill"] = "id,group_id,lv,next_id,cool_down,damage_per,damage_hud,icon\n4101,41,1,0,1000,1,20,Skill/fire\n"
                       "4201,42,1,0,3000,2,10,Skill/frost";
@@ -1399,6 +1400,26 @@ TEST_F(BattleWindowsInPlay, TheHudCountsTheKillsTheGoldAndTheTimeLeft)
     const Ref<Transform> coins = named(WindowIDsStatic::BattlePauseWindow()->windowInstance()->transform(), "CoinList");
     ASSERT_TRUE(coins);
     EXPECT_EQ(std::string(coins->child(1)->Find("Num")->GetComponent<UIText>()->text()), "7");
+}
+
+TEST_F(BattleWindowsInPlay, APartnerFightsResultShowsTheTimeFoughtAndTheKills)
+{
+    Start();
+    // Two minutes and five seconds into the stage's 300, seven kills in.
+    BattleCache cache;
+    cache.gameTime = 125;
+    cache.killMonsterCount = 7;
+    scene->mapCtr()->ResetWithCache(cache);
+    RunFrames(2);
+    windows->Open(WindowIDsStatic::PartnerFightResultWindow(), OrvenKit::List<int32_t>{0});
+    RunFrames(2);
+    std::map<std::string, std::string> texts;
+    for (const Ref<UIText>& text :
+         WindowIDsStatic::PartnerFightResultWindow()->windowInstance()->GetComponentsInChildren<UIText>()) {
+        texts[std::string(text->sceneObject()->name())] = text->text();
+    }
+    EXPECT_EQ(texts["GameTime"], "02:05") << "the time fought, not the stage's whole";
+    EXPECT_EQ(texts["KillCount"], "7");
 }
 
 TEST_F(BattleWindowsInPlay, TheHudsGaugesFollowTheHeroAndTheBossAndOnlyTheHerosHurtShakesThePhone)
