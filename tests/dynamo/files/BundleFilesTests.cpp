@@ -5,6 +5,7 @@
 #include "dynamo/files/BundleFileCache.h"
 #include "dynamo/files/BundleHeader.h"
 #include "dynamo/files/DecompressJob.h"
+#include "dynamo/files/DiskSpace.h"
 #include "dynamo/files/Glue.h"
 #include "engine/core/Clock.h"
 #include "engine/core/Dispatcher.h"
@@ -16,6 +17,7 @@
 #include <latch>
 #include <map>
 #include <mutex>
+#include <set>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -332,6 +334,46 @@ TEST_F(BundleFiles, AJobTriesTenTimesUnlessAFullDiskAbortsIt)
     EXPECT_EQ(std::ranges::count(granted, true), 1);
     EXPECT_EQ(log.Count("Not enough disk space. retry..."), 9);
     EXPECT_EQ(log.Take("error output file!"), 1);
+}
+
+// A player asked for disk space has the cache make room once, before the job tries again; a later job that fails and
+// tries again without asking makes no more room than any load does.
+TEST_F(BundleFiles, AskingThePlayerForSpaceHasTheCacheMakeRoomOnce)
+{
+    StartWithTexts(4);
+    DecompressByCopying();
+    ASSERT_TRUE(Load(1));
+    files().SetMaxCacheFileSize(1);
+    int32_t forced = 0;
+    files().onPressure = [&forced](bool force) { forced += force ? 1 : 0; };
+    // Each bundle's first attempt fails, the second's copy comes; `asks` of them ask for more room than there is.
+    int32_t asks = 0;
+    std::set<std::string> tried;
+    Service<AssetBundleCache>().SetupNativeBundleDecompressor(
+        [&](auto in, auto out, int32_t& size, auto, void* context, auto&) {
+            if (tried.emplace(in).second) {
+                if (asks > 0) {
+                    --asks;
+                    auto& asked = *static_cast<DecompressorContext*>(context);
+                    DiskSpace::RequireDiskSpaceMT(1, asked);
+                    DiskSpace::RequireDiskSpaceMT(INT64_MAX / 2, asked);
+                }
+                return -3;
+            }
+            const Bytes bytes = Files::Read(in);
+            Files::Write(out, bytes);
+            size = static_cast<int32_t>(bytes.size());
+            return 0;
+        });
+    ASSERT_TRUE(Load(2));
+    const int32_t byALoad = forced;
+    asks = 1;
+    ASSERT_TRUE(Load(3));
+    EXPECT_EQ(log.Take("Not enough disk space. retry..."), 1);
+    EXPECT_EQ(forced, 2 * byALoad + 1);
+    ASSERT_TRUE(Load(4));
+    EXPECT_EQ(forced, 3 * byALoad + 1);
+    files().onPressure = nullptr;
 }
 
 // A loader that something still holds is handed to the next load of its bundle only while its copy is the one it took.
