@@ -14,10 +14,10 @@
 
 #include <condition_variable>
 #include <cstdint>
+#include <filesystem>
 #include <latch>
 #include <map>
 #include <mutex>
-#include <set>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -337,42 +337,49 @@ TEST_F(BundleFiles, AJobTriesTenTimesUnlessAFullDiskAbortsIt)
 }
 
 // A player asked for disk space has the cache make room once, before the job tries again; a later job that fails and
-// tries again without asking makes no more room than any load does.
+// tries again without asking makes no room between its attempts.
 TEST_F(BundleFiles, AskingThePlayerForSpaceHasTheCacheMakeRoomOnce)
 {
     StartWithTexts(4);
     DecompressByCopying();
     ASSERT_TRUE(Load(1));
     files().SetMaxCacheFileSize(1);
-    int32_t forced = 0;
+    // The request is the process's, and an earlier test may have left one.
+    DiskSpace::TakeEnsureSpaceRequired();
+    std::atomic<int32_t> forced = 0;
     files().onPressure = [&forced](bool force) { forced += force ? 1 : 0; };
-    // Each bundle's first attempt fails, the second's copy comes; `asks` of them ask for more room than there is.
-    int32_t asks = 0;
-    std::set<std::string> tried;
+    // Each bundle's first attempt fails, the second's copy comes; the one that `asks` names asks for more room than
+    // there is. The room made between a bundle's two attempts is kept by its file's name.
+    std::string asks;
+    std::map<std::string, int32_t> between;
     Service<AssetBundleCache>().SetupNativeBundleDecompressor(
         [&](auto in, auto out, int32_t& size, auto, void* context, auto&) {
-            if (tried.emplace(in).second) {
-                if (asks > 0) {
-                    --asks;
+            const std::string name = std::filesystem::path(in).filename();
+            if (!between.contains(name)) {
+                between[name] = -forced;
+                if (name == asks) {
                     auto& asked = *static_cast<DecompressorContext*>(context);
                     DiskSpace::RequireDiskSpaceMT(1, asked);
                     DiskSpace::RequireDiskSpaceMT(INT64_MAX / 2, asked);
                 }
                 return -3;
             }
+            between[name] += forced;
             const Bytes bytes = Files::Read(in);
             Files::Write(out, bytes);
             size = static_cast<int32_t>(bytes.size());
             return 0;
         });
-    ASSERT_TRUE(Load(2));
-    const int32_t byALoad = forced;
-    asks = 1;
-    ASSERT_TRUE(Load(3));
+    asks = std::filesystem::path(BundleShelf::FileOf(3)).filename();
+    for (const uint64_t guid : {2, 3, 4}) {
+        ASSERT_TRUE(Load(guid));
+    }
     EXPECT_EQ(log.Take("Not enough disk space. retry..."), 1);
-    EXPECT_EQ(forced, 2 * byALoad + 1);
-    ASSERT_TRUE(Load(4));
-    EXPECT_EQ(forced, 3 * byALoad + 1);
+    std::vector<int32_t> made;
+    for (const uint64_t guid : {2, 3, 4}) {
+        made.push_back(between[std::filesystem::path(BundleShelf::FileOf(guid)).filename()]);
+    }
+    EXPECT_EQ(made, (std::vector<int32_t>{0, 1, 0}));
     files().onPressure = nullptr;
 }
 
