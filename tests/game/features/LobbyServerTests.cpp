@@ -515,6 +515,16 @@ TEST_F(LevelsOfOneDiamond, ALevelsGiftOfOneIsPaid)
     EXPECT_EQ(Held(kDiamonds) - before, 1);
 }
 
+TEST_F(LevelsOfOneDiamond, EachOfTheLevelsReachedAtOnceGivesItsOwnEnergyAndDiamonds)
+{
+    // 100 and 160 reach level 3 in one grant: level 2 gives 10 energy and a diamond, level 3 10 energy and 20 diamonds.
+    const int32_t diamonds = Held(kDiamonds);
+    const int32_t energy = player().curEnergy;
+    OnServer([](DevServer::Player& server) { DevServer::AddExp(server, 100 + 160); });
+    EXPECT_EQ(Held(kDiamonds) - diamonds, 1 + 20);
+    EXPECT_EQ(player().curEnergy - energy, 10 + 10);
+}
+
 TEST_F(LevelsOfOneDiamond, ExperiencePastTheLastLevelIsKeptAtTheLastLevel)
 {
     // 100 and 160 reach level 3, the last; the 1,000 past it stay, and no level beyond is reached.

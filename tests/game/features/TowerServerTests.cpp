@@ -292,12 +292,13 @@ TEST_F(TowerOfPaidSweeps, EveryChangeOfTheBagThatTheTowerMakesIsTheTowers)
     windows().opened.clear();
     tower().RequestTowerStageEnd(2, 60, 1);
     Exchange();
+    EXPECT_EQ(reasons.Take(), std::vector{Msg::ItemChangeType::TowerChallenge}) << "the retold end";
     tower().RequestTowerSweep();
     tower().RequestTowerSweep();
     Exchange();
     Climb(3, 1);
     const std::vector<Testing::ChangeReasons::Reason> heard = reasons.Take();
-    EXPECT_GE(heard.size(), 4U) << "the retold end, the two sweeps and the third floor's win";
+    EXPECT_GE(heard.size(), 4U) << "the free sweep, the paid one's price and its drop, and the third floor's win";
     EXPECT_THAT(heard, testing::Each(Msg::ItemChangeType::TowerChallenge));
     EXPECT_THAT(windows().opened, testing::Not(testing::Contains(WindowNames::GetItemWindow)));
 }
