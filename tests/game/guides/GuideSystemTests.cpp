@@ -313,6 +313,24 @@ TEST_F(GuideRunTest, TheLowestGroupsStepRunsOnceNothingStandsInItsWayAndOnlyOnce
     EXPECT_THAT(Queued(), IsEmpty());
 }
 
+// A step's story is told once for a login: the next login's progress brings it before the step again.
+TEST_F(GuideRunTest, AStepsStoryIsToldOnceALogin)
+{
+    for (const int login : {1, 2}) {
+        SCOPED_TRACE(login);
+        Progress({{1, 1}, {2, 1}});
+        guides().SetIsOn(true);
+        guides().isGuiding = false;
+        guides().BeginGuideByOpenWindow("MailWindow");
+        guides().OnUpdate();
+        EXPECT_THAT(Begun(), ElementsAre(-1));
+        guides().SetIsOn(true);
+        guides().isGuiding = false;
+        guides().OnUpdate();
+        EXPECT_THAT(Begun(), ElementsAre(2002)) << "the story was told";
+    }
+}
+
 TEST_F(GuideRunTest, AStepBegunWhileTheGuideWindowIsOpenRefreshesItInsteadOfOpeningAnother)
 {
     int32_t refreshes = 0;
