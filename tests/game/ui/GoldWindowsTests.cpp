@@ -359,6 +359,7 @@ TEST_F(WelfareShops, AnOpenBoxIsClaimedWithATapAndItsRedDotGoesOut)
     EXPECT_EQ(TextOf("RollUpTipsWindow/#-1"), "The box opens once the days with a top-up reach 5");
     Tap(box(1, "Days"));
     EXPECT_EQ(TextOf("RollUpTipsWindow/#-1"), "The box is claimed");
+    EXPECT_EQ(log.Take("[Tips]: The box is claimed"), 1) << "told once";
     EXPECT_TRUE(TakeSent<Wire::U2G_ShopTotalReward>().empty());
     Tap(box(2, "Claim"));
     EXPECT_EQ(TakeSent<Wire::U2G_ShopTotalReward>().at(0).cfgId, 2);

@@ -66,8 +66,8 @@ protected:
         return Node("GuildMainWindow/" + std::string(card))->GetComponent<GuildGetPowerItem>()->isShow;
     }
 
-    /// Whether the tip has been shown since the last look.
-    bool Tipped(std::string_view tip) { return log.Take("[Tips]: " + std::string(tip)) > 0; }
+    /// How often the tip has risen since the last look: once for each refusal.
+    int Tipped(std::string_view tip) { return log.Take("[Tips]: " + std::string(tip)); }
 
     static void Type(std::string_view path, std::string_view text)
     {
@@ -134,12 +134,12 @@ TEST_F(GuildWindows, TheHomeShowsTheChatByKindTheRequestsInTurnAndRefusesAnEarly
     EXPECT_TRUE(Exists("GuildMainWindow/CoolDown"));
     Tap("GuildMainWindow/BtnGetPower");
     EXPECT_TRUE(TakeSent<Wire::U2G_GuildPowerApply>().empty());
-    EXPECT_TRUE(Tipped("Wait a while before asking again"));
+    EXPECT_EQ(Tipped("Wait a while before asking again"), 1);
 
     InTheGuild(3, 0);
     Tap("GuildMainWindow/BtnGetPower");
     EXPECT_TRUE(TakeSent<Wire::U2G_GuildPowerApply>().empty());
-    EXPECT_TRUE(Tipped("No requests for energy are left today"));
+    EXPECT_EQ(Tipped("No requests for energy are left today"), 1);
 }
 
 TEST_F(GuildWindows, AnEnergyRequestNamesItsAskerAndANamelessOneTheWanderer)
@@ -173,12 +173,12 @@ TEST_F(GuildWindows, AnAskForEnergyIsSentOnceItsCoolDownHasNoSecondLeft)
     Settle();
     Tap("GuildMainWindow/BtnGetPower");
     EXPECT_TRUE(TakeSent<Wire::U2G_GuildPowerApply>().empty());
-    EXPECT_TRUE(Tipped("Wait a while before asking again"));
+    EXPECT_EQ(Tipped("Wait a while before asking again"), 1);
 
     InTheGuild(1, Now() - 3600);
     Tap("GuildMainWindow/BtnGetPower");
     EXPECT_EQ(TakeSent<Wire::U2G_GuildPowerApply>().size(), 1U);
-    EXPECT_FALSE(Tipped("Wait a while before asking again"));
+    EXPECT_EQ(Tipped("Wait a while before asking again"), 0);
 
     // The last of the day's three is sent; with none left the ask is refused.
     for (const auto [asked, sent] : {std::pair{2, true}, std::pair{3, false}}) {
@@ -186,7 +186,7 @@ TEST_F(GuildWindows, AnAskForEnergyIsSentOnceItsCoolDownHasNoSecondLeft)
         InTheGuild(asked, Now() - 3600);
         Tap("GuildMainWindow/BtnGetPower");
         EXPECT_EQ(TakeSent<Wire::U2G_GuildPowerApply>().size(), sent ? 1U : 0U);
-        EXPECT_EQ(Tipped("No requests for energy are left today"), !sent);
+        EXPECT_EQ(Tipped("No requests for energy are left today"), sent ? 0 : 1);
     }
 }
 
@@ -197,7 +197,7 @@ TEST_F(GuildWindows, TheMenusShopSaysThatItIsNotOpenYet)
     Tap("GuildMainWindow/BtnShowMenu");
     Settle();
     Tap("GuildMainWindow/BtnGuildShop");
-    EXPECT_TRUE(Tipped("The guild shop opens soon"));
+    EXPECT_EQ(Tipped("The guild shop opens soon"), 1);
     // The menu folds away again, and its button comes back.
     EXPECT_FALSE(Exists("GuildMainWindow/BtnShowMenu"));
     Tap("GuildMainWindow/BtnHideMenu");
@@ -275,7 +275,7 @@ TEST_F(GuildWindows, FoundingChecksTheNameAndSendsTheChosenSettings)
         SCOPED_TRACE(c.name);
         Type("GuildCreateWindow/InputCreateGuildName", c.name);
         Tap("GuildCreateWindow/BtnCreate");
-        EXPECT_TRUE(Tipped(c.tip));
+        EXPECT_EQ(Tipped(c.tip), 1);
         EXPECT_TRUE(TakeSent<Wire::U2G_GuildCreate>().empty());
     }
 
@@ -326,7 +326,7 @@ TEST_F(GuildWindows, TheLabelPickerTakesFiveAndAnswersWithTheirBits)
     for (int32_t n = 3; n <= 7; ++n) {
         Tap("GuildLabelWindow/ListLabel/#" + std::to_string(n));
     }
-    EXPECT_TRUE(Tipped("Five labels at most"));
+    EXPECT_EQ(Tipped("Five labels at most"), 1);
     EXPECT_EQ(TextOf("GuildLabelWindow/TxtSelectCount"), "5/5");
     Tap("GuildLabelWindow/ListLabel/#2");
     int32_t answer = -1;

@@ -373,6 +373,7 @@ TEST_F(LoginWindowTest, StartingWithoutTheAccountThatTheFieldAsksForSaysSoAndSti
     Settle();
     Tap("LoginWindow/Bottom/BtnEnterGame");
     EXPECT_EQ(TextOf("RollUpTipsWindow/Desc"), "Type an account name first.");
+    EXPECT_EQ(log.Take("[Tips]: Type an account name first."), 1) << "told once";
     ASSERT_EQ(starts.size(), 1);
     EXPECT_EQ(starts[0].mode, LoginMode::Default);
     EXPECT_EQ(starts[0].account, "");

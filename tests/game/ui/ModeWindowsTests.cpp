@@ -892,6 +892,7 @@ TEST_F(DailyChallengePanel, ResetsOnlyOnceTheBoxesAreClaimedAndWhileResetsAreLef
         EXPECT_EQ(TakeSent<Wire::U2G_StageChallengeDayReset>().size(), c.sent ? 1U : 0U);
         if (!c.tip.empty()) {
             EXPECT_EQ(TextOf("RollUpTipsWindow/Desc"), c.tip);
+            EXPECT_EQ(log.Take("[Tips]: " + std::string(c.tip)), 1) << "told once";
         }
         TakeSent<Wire::U2G_StageChallengeDayBegin>();
     }

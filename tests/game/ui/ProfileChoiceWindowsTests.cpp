@@ -149,6 +149,9 @@ TEST_F(RenameWindowTest, NameFreeFirstThenForDiamondsAfterTheCoolDown)
         }
         const bool toldWhereToGet = manager->IsWindowOpen(WindowIDsStatic::ResGetWayWindow());
         EXPECT_EQ(toldWhereToGet ? TextOf("ResGetWayWindow/Tips") : Tip(), c.tip);
+        if (!toldWhereToGet) {
+            EXPECT_EQ(log.Take("[Tips]: " + c.tip), 1) << "told once";
+        }
         EXPECT_EQ(player().reName, c.nameAfter);
         manager->Close(WindowIDsStatic::ResGetWayWindow());
         manager->Close(WindowIDsStatic::RenameWindow());

@@ -334,6 +334,7 @@ TEST_F(ShopGoodsItems, AnActivityGiftTakesItsFreeThenItsAdvertTakesAndWaitsForTh
     Tap("Cells/Goods/Gift/Lock");
     RunFrames();
     EXPECT_EQ(TextOf("RollUpTipsWindow/#1"), "Unlock the one before it first.");
+    EXPECT_EQ(log.Take("[Tips]: Unlock the one before it first."), 1) << "told once";
 }
 
 TEST_F(ShopGoodsItems, AChapterGiftIsSoldOnceAndTheMonthCardStripFollowsTheCard)

@@ -102,6 +102,7 @@ TEST_F(SignInWindows, EachDayIsDrawnAsClaimedTodaysOrToComeAndATapOnOneNotTodays
                                         ? fmt::format("Come back tomorrow to claim day {}", day)
                                         : fmt::format("Day {} comes once the days before it are claimed", day);
             EXPECT_EQ(TextOf("RollUpTipsWindow/#-1"), tip);
+            EXPECT_EQ(log.Take("[Tips]: " + tip), 1) << "told once";
         }
         manager->Close(WindowIDsStatic::SignInWindow());
         Settle();

@@ -169,6 +169,7 @@ TEST_F(TowerWindows, SweepsBoughtPastTheFreeOneShowTheirPriceAndAreRefusedWithou
             << "a price not held is told where diamonds are had";
         if (c.price.empty() && !c.sends) {
             EXPECT_EQ(TextOf("RollUpTipsWindow/Desc"), "No sweeps are left today");
+            EXPECT_EQ(log.Take("[Tips]: No sweeps are left today"), 1) << "told once";
         }
         manager->Close(WindowIDsStatic::ResGetWayWindow());
         manager->Close(WindowIDsStatic::TowerSweepRewardWindow());
