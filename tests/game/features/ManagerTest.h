@@ -51,6 +51,10 @@ struct WindowRequests : TansyGame::WindowLink {
                 buttons = {args[1].Get<Engine::Delegate<>>(), args[2].Get<Engine::Delegate<>>()};
             }
         }
+        if (window == TansyGame::WindowNames::GetItemWindow && args.size() >= 2) {
+            gains.push_back(GainsOf(args[0].Get<OrvenKit::List<Engine::Shared<TansyGame::Msg::Item>>>(),
+                                    args[1].Get<OrvenKit::List<Engine::Shared<TansyGame::Msg::Equip>>>()));
+        }
         return false;
     }
     void OpenOrRefreshWith(std::string_view window, Args args) override
@@ -67,6 +71,23 @@ struct WindowRequests : TansyGame::WindowLink {
     std::vector<std::string> questions;
     /// What the first and the second button of the last question do.
     std::array<Engine::Delegate<>, 2> buttons;
+    /// What each window of the gains was given to show, in its order: an item as its id and count ("1001x5"), a piece
+    /// as its id ("#20").
+    std::vector<std::string> gains;
+
+private:
+    static std::string GainsOf(const OrvenKit::List<Engine::Shared<TansyGame::Msg::Item>>& items,
+                               const OrvenKit::List<Engine::Shared<TansyGame::Msg::Equip>>& equips)
+    {
+        std::string shown;
+        for (const Engine::Shared<TansyGame::Msg::Item>& item : items) {
+            shown += (shown.empty() ? "" : " ") + std::to_string(item->m_cfgId) + "x" + std::to_string(item->m_num);
+        }
+        for (const Engine::Shared<TansyGame::Msg::Equip>& equip : equips) {
+            shown += (shown.empty() ? "#" : " #") + std::to_string(equip->m_id);
+        }
+        return shown;
+    }
 };
 
 /// The texts of the tips shown while it lives, through the `WindowRequests` of a `ManagerTest`.

@@ -146,6 +146,35 @@ TEST_F(NetItemTest, AnItemWithoutARowIsSkippedAndTheChangeStillTold)
     EXPECT_EQ(heard, "CI");
 }
 
+// The window of the gains lists what each grant added: an item by what its total grew, one new to the bag by its whole
+// count, one that the bag does not count by the gain that the server sends, and each piece new to the bag.
+TEST_F(NetItemTest, TheWindowOfTheGainsListsWhatEachGrantAdded)
+{
+    struct Case {
+        std::string_view name;
+        Wire::G2U_ItemChange change;
+        std::vector<std::string> gains;
+    };
+    const Case cases[] = {
+        {"an item held", {.changeList = {{1001, 15}}}, {"1001x5"}},
+        {"an item new to the bag", {.changeList = {{1002, 3}}}, {"1002x3"}},
+        {"an item that the bag does not count", {.changeList = {{201, 9}}}, {"201x9"}},
+        {"a gain beside a loss and a count that stays", {.changeList = {{1001, 4}, {1002, 7}, {1001, 4}}}, {"1002x7"}},
+        {"a piece new to the bag beside one known", {.equip = {{9, 5002, 1}, {20, 5001, 2}}}, {"#20"}},
+        {"items and a piece", {.changeList = {{1002, 2}, {1001, 11}}, .equip = {{21, 5002, 1}}}, {"1002x2 1001x1 #21"}},
+        {"only a loss", {.changeList = {{1001, 4}}}, {}},
+        {"a count that stays", {.changeList = {{1001, 10}}}, {}},
+    };
+    for (Case c : cases) {
+        SCOPED_TRACE(c.name);
+        Receive(Wire::G2U_ItemList{.list = {{1001, 10}}, .equipList = {{9, 5001, 1}}});
+        windows().gains.clear();
+        c.change.reason = kNoKnownReason;
+        Receive(c.change);
+        EXPECT_EQ(windows().gains, c.gains);
+    }
+}
+
 // The window of the gains opens at once for a plain grant; after a merge it waits a second, for the merge to be seen;
 // a feature that shows its rewards in its own window, and a change that only took, open none.
 TEST_F(NetItemTest, TheWindowOfTheGainsOpensAtOnceLaterAfterAMergeAndNeverForAQuietReward)
