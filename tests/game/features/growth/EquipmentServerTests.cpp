@@ -370,6 +370,27 @@ TEST_F(EquipmentServerTest, AChoiceChestOpensIntoThePicksOfItsGroupOrNotAtAll)
     }
 }
 
+TEST_F(EquipmentServerTest, AChoiceWhoseGoldWouldPassWhatACountHoldsIsRefusedWholeAndKeepsItsChests)
+{
+    // Option 70011 gives 1,000 gold a pick: 2,200,000 picks make 2.2 billion, past the 2,147,483,647 that a count
+    // holds.
+    constexpr int32_t kChest = 207002;
+    constexpr int32_t kPicks = 2'200'000;
+    HoldOnServer(kGold, 1);
+    HoldOnServer(kChest, kPicks);
+    LogIn();
+    auto pick = Engine::MakeShared<Msg::ItemSelect>();
+    pick->m_optionalCfgId = 70011;
+    pick->m_num = kPicks;
+    OrvenKit::List<Engine::Shared<Msg::ItemSelect>> picks;
+    picks.Add(pick);
+    Send<Msg::U2G_ItemSelect>({.cfgId = kChest, .list = picks});
+    EXPECT_THROW(Exchange(), DevServer::GrantPastBound);
+    LogIn();
+    EXPECT_EQ(Held(kChest), kPicks);
+    EXPECT_EQ(Held(kGold), 1);
+}
+
 /// Two more bows (7 and 8) beside the kit's bow (3): a bow merges with two bows into a longbow; the sword (2) with two
 /// rare weapons, or lodestones in their stead, into a storm trident.
 class EquipmentMixTest : public EquipmentServerTest {
