@@ -1,5 +1,7 @@
 #include "devserver/wire/BossRushWire.h"
+#include "devserver/wire/ItemWire.h"
 #include "devserver/wire/PetWire.h"
+#include "devserver/wire/PlayerWire.h"
 #include "devserver/wire/RoleWire.h"
 #include "devserver/wire/WarGameWire.h"
 #include "engine/platform/Json.h"
@@ -16,6 +18,7 @@
 #include "game/features/growth/NetMedal.h"
 #include "game/features/growth/NetPet.h"
 #include "game/features/growth/NetRole.h"
+#include "game/features/player/NetItem.h"
 #include "game/features/player/NetPlayer.h"
 #include "game/features/player/PlayerData.h"
 #include "game/features/social/NetArena.h"
@@ -61,10 +64,10 @@ std::string SkillRows(std::initializer_list<int32_t> groups)
 // Partner 2 fights in the boss rush and gives skill 20, whose mixed form is 22; partner 3 in the arena gives 30,
 // mixed 32. Trial stage 3 lends weapon 5 (skill 40 at level 3), skill 41 and passive 50. A war game's effect 5, bought
 // twice, gives buff 32 and effect 2 each time. Effects 1 and 2 give buffs 41 and 42. The war game draws its rounds of
-// two from the skills 60 and 61 of pool 9.
+// two from the skills 60 and 61 of pool 9. The armour 6, worn, gives skill 80 at level 2.
 const Testing::InlineTables kTables{
     {"Role", "id,props\n101,102 1000; 103 100; 105 300"},
-    {"Skill", SkillRows({10, 20, 22, 30, 32, 40, 41, 60, 61, 70})},
+    {"Skill", SkillRows({10, 20, 22, 30, 32, 40, 41, 60, 61, 70, 80})},
     {"LeaderMain", "id\n8"},
     {"LeaderSkill", "id,leader_mainid,index,level,skill_active\n81000,8,1,0,0\n81001,8,1,1,701"},
     {"SkillMix", "id,mix_skill_id,main_skill_id\n1,22,20\n2,32,30"},
@@ -75,7 +78,9 @@ const Testing::InlineTables kTables{
     {"PetsEffect", "id,add_buff,add_passive\n3001,1,51"},
     {"PartnerMain", "id,base_skill2\n2,20\n3,30"},
     {"TrialMaps", "id,trial_equip,skill,passive\n3,5,41,50"},
-    {"Equip", "id,skill,skill_lv\n5,40,3"},
+    {"Equip", "id,slot,skill,skill_lv\n5,1,40,3\n6,2,80,2"},
+    {"Item", "id,quality\n6,10"},
+    {"EquipFortifyVibration", "id\n10"},
     {"WarGameEffect", "id,add_buff,add_effect\n5,32,2"},
     {"SkillEffect", "id,target_type,type,value_1,value_2,value_3\n1,1,1,41,0,0\n2,1,1,42,0,0"},
     {"SkillBuff", "id,refresh_type,refresh_num,life_time,tick_frist,tick_time,buff_effect,mute_buff,target_type\n"
@@ -98,6 +103,7 @@ protected:
         NetShell::Install(std::make_unique<LoggedIn>());
         game.Init();
         NetPlayer::Create();
+        NetItem::Create();
         NetMedal::Create();
         NetPet::Create();
         NetRole::Create();
@@ -107,6 +113,9 @@ protected:
         Receive(DevServer::Wire::G2U_RoleLeaderInfo{.leaderLv = 1, .setLeaderId = 8, .list = {{8, {{1, 1}}}}});
         Receive(DevServer::Wire::G2U_PetInfo{.info = {{7, 1, 2, {{1, 3, 1}}}}, .upPet = {7}});
         NetPlayer::sharedInstance().playerData().CalculatePetProperty();
+        Receive(DevServer::Wire::G2U_ItemList{.equipList = {{9, 6, 1}}});
+        Receive(DevServer::Wire::G2U_PlayerData{.equipList = {{2, 9}}});
+        NetPlayer::sharedInstance().playerData().CalculateEquipBaseProperty();
         Receive(DevServer::Wire::G2U_RolePartnerInfo{.list = {{2, 1, 0, 0}, {3, 1, 0, 0}}});
         Receive(DevServer::Wire::G2U_BossRushInfo{});
         Receive(DevServer::Wire::G2U_BossRushStageBeginResult{.type = 1, .role = {2}, .cfgId = 1, .result = 0});
@@ -121,6 +130,7 @@ protected:
         NetRole::Destroy();
         NetPet::Destroy();
         NetMedal::Destroy();
+        NetItem::Destroy();
         NetPlayer::Destroy();
         BattleCache::Clear();
         game.UnInit();
@@ -221,12 +231,22 @@ TEST_F(HeroNodesTest, EachModeGivesTheHeroItsOwnSourcesSkillsAtTheirLevelsItsBuf
     const Held own{{1, 1}, {41, 1}};
     const Held bought{{1, 1}, {32, 2}, {41, 1}, {42, 2}};
     const Case cases[] = {
-        {"a stage: the player's own", Type::Main, false, {{10, 2}, {51, 1}}, own, 0},
-        {"a stage taken up again: the record's first", Type::Main, true, {{10, 3}, {51, 2}, {60, 1}}, own, 0},
+        {"a stage: the player's own", Type::Main, false, {{10, 2}, {51, 1}, {80, 2}}, own, 0},
+        {"a stage taken up again: the record's first", Type::Main, true, {{10, 3}, {51, 2}, {60, 1}, {80, 2}}, own, 0},
         {"a trial: its kit alone", Type::Trial, false, {{40, 3}, {41, 1}, {50, 1}}, own, 0},
-        {"a boss rush: its partner's, mixed or at the top", Type::BossRush, false, {{10, 4}, {22, 1}, {51, 4}}, own, 0},
-        {"the arena: its partner's, mixed or at the top", Type::Arena, false, {{10, 4}, {32, 1}, {51, 4}}, own, 0},
-        {"a war game: at the top, its buys, two rounds", Type::WarGame, false, {{10, 4}, {51, 4}}, bought, 2},
+        {"a boss rush: its partner's, mixed or at the top",
+         Type::BossRush,
+         false,
+         {{10, 4}, {22, 1}, {51, 4}, {80, 4}},
+         own,
+         0},
+        {"the arena: its partner's, mixed or at the top",
+         Type::Arena,
+         false,
+         {{10, 4}, {32, 1}, {51, 4}, {80, 4}},
+         own,
+         0},
+        {"a war game: at the top, its buys, two rounds", Type::WarGame, false, {{10, 4}, {51, 4}, {80, 4}}, bought, 2},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
