@@ -20,6 +20,7 @@
 #include "game/ui/event/LoopActivityGacha.h"
 #include "game/ui/event/LoopActivityPages.h"
 #include "game/ui/offers/LoopPushWindows.h"
+#include "game/ui/widgets/EquipItem.h"
 #include "game/ui/widgets/UIColorEffect.h"
 #include "kit/core/assets/spawning/SceneObjectPool.h"
 #include "support/game/Tables.h"
@@ -854,6 +855,8 @@ TEST_F(LoopActivityWindows, ADrawsMilestoneIsDrawnAsClaimedClaimableOrNotYetAndO
         const std::string box = boxes + "#" + std::to_string(c.box);
         EXPECT_EQ(Exists(box + "/Lock"), c.claimed);
         EXPECT_EQ(Exists(box + "/Light"), c.claimable);
+        // Its featured reward dims and takes no tap of its own only while the milestone is to be claimed.
+        EXPECT_EQ(Get<EquipItem>(box + "/ViewItem")->button()->interactable(), !c.claimable);
         Tap(box + "/BtnItem");
         const auto claims = TakeSent<Wire::U2G_LoopActivityGachaTotalReward>();
         if (c.claimable) {
