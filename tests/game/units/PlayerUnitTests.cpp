@@ -687,6 +687,9 @@ TEST_F(SampleHero, BringsAFollowerThatNeitherCollidesNorIsHit)
     EXPECT_FALSE(game.world().Has<Rook::Fix2D::PhysicsColliderBlob>(follower->entity()));
     EXPECT_EQ(follower->rootUnit(), hero);
     EXPECT_EQ(hero->AddFollowCharacter(201, false), follower);
+    EXPECT_FALSE(hero->AddFollowCharacter(104, false)) << "a role whose body cannot be had brings none";
+    EXPECT_EQ(hero->snakeCharacters().list().Count(), 1);
+    EXPECT_EQ(hero->child(), follower);
 }
 
 TEST_F(SampleHero, EachFollowerArrivesWithTheHerosEntranceEffectWhereItStandsAndOnceByRole)

@@ -214,6 +214,17 @@ TEST_F(BuffUtilityTest, ABuffActsOnEveryActivationAndIsUndoneOnceAtItsEnd)
     EXPECT_EQ(world.Get<SkillPropComponent>(target).atk, 280 - 60) << "the end takes one act back";
 }
 
+TEST_F(BuffUtilityTest, ABuffWhoseTargetHasGoneEndsWithoutBeingUndone)
+{
+    const Entity target = Monster();
+    BuffUtility::AddBuff(Entity{}, target, 8);
+    const Entity buff = world.Get<Buffs>(target)[0].entity;
+    world.Destroy(target);
+    Frames(12);
+    EXPECT_FALSE(world.Exists(buff)) << "its 2.5 s are spent";
+    EXPECT_EQ(LogFileText().find(OrvenKit::StringUtils::Format(BuffUtility::kRemovedLine, 8)), std::string::npos);
+}
+
 TEST_F(BuffUtilityTest, ABuffFirstActsWhenItsFirstWaitIsOverAndThenOnceAnInterval)
 {
     const Entity target = Monster();

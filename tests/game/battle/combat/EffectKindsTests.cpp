@@ -226,6 +226,8 @@ TEST_F(EffectKindsTest, EachKindChangesWhatItNamesByItsCountAndItsEndTakesBackOn
              Case{"a skill for no one", 13, 2, true, level(44), 0, 0},
              Case{"a skill's damage", 14, 2, true, [&](auto&, Entity) { return group42->GetProp(Index::SKILL_DAMAGE); },
                   20000 + 1000 + 4000, 20000},
+             Case{"a skill's damage on a monster, which holds no skills", 14, 2, false, all, 603, 603},
+             Case{"a missile's speed on a monster", 17, 1, false, all, 603, 603},
              Case{"what is left of a cool-down, also at its end", 15, 2, true, skill(42, &SkillAdapter::coolTime), 0.6f,
                   0.2f},
              Case{"every cool-down", 16, 2, true, skill(42, &SkillAdapter::coolDown), 0.6f, 1},

@@ -59,7 +59,8 @@ const Testing::InlineTables kTables{
 // and 11 remove their caster after their cast time of 0.8 s, and 0.5 s later. Group 12 holds its sub-skill 1202 back
 // for its own 0.4 s, shorter than its cast time of 1 s. Before their one sub-skill, group 13 waits its cast time of
 // 0.4 s, group 14 its own 1 ms, and group 15, whose wait is neither, nothing. Group 20 removes its caster 1 ms after
-// its cast time of 0.8 s.
+// its cast time of 0.8 s. Group 22 brings at once sub-skill 2202, which removes its caster after its own cast time of
+// 0.3 s.
 const Testing::InlineTables kChains{
     {"Skill", "id,group_id,lv,next_id,skill_type,skill_para,cool_down,cast_time,group_cast,skill_group,stop_time,"
               "skill_range_res,skill_range_slot,damage_fix,kill_self\n"
@@ -71,7 +72,8 @@ const Testing::InlineTables kChains{
               "1301,13,1,0,1,250 90,5000,400,-1,1302,0,,,10000,0\n1302,0,1,0,1,250 90,5000,0,0,,0,,,10000,0\n"
               "1401,14,1,0,1,250 90,5000,1000,1,1402,0,,,10000,0\n1402,0,1,0,1,250 90,5000,0,0,,0,,,10000,0\n"
               "1501,15,1,0,1,250 90,5000,1000,-2,1502,0,,,10000,0\n1502,0,1,0,1,250 90,5000,0,0,,0,,,10000,0\n"
-              "2001,20,1,0,1,250 90,5000,800,0,,0,,,10000,1"},
+              "2001,20,1,0,1,250 90,5000,800,0,,0,,,10000,1\n"
+              "2201,22,1,0,1,250 90,5000,0,0,2202,0,,,10000,0\n2202,0,1,0,1,250 90,5000,300,0,,0,,,10000,-1"},
 };
 
 class ActiveSkill : public Testing::KitTest {
@@ -459,8 +461,8 @@ TEST_F(ActiveSkill, ACasterThatKillsItselfEndsAfterTheCastTime)
         int32_t endTick;
     };
     // 0.8 s take eight ticks after the cast in tick 1, 0.801 s nine and 1.3 s thirteen. Group 12 leaves its caster
-    // be.
-    for (const Case c : {Case{10, 9}, Case{20, 10}, Case{11, 14}, Case{12, 0}}) {
+    // be. Group 22's sub-skill, cast in tick 2 and ticked by its parent, takes its 0.3 s in three more.
+    for (const Case c : {Case{10, 9}, Case{20, 10}, Case{11, 14}, Case{12, 0}, Case{22, 5}}) {
         SCOPED_TRACE(c.group);
         host->self = game.world().Create(ECS::LifeAuth{5, false});
         const auto skill = Make(c.group, 1);

@@ -276,14 +276,34 @@ TEST_F(Targeting, BuffsGoToTheTargetOrTheCasterByTheirFlagAndChance)
     EXPECT_FALSE(BuffUtility::CheckExistBuff(target, 7)) << "not on a hit";
 }
 
+TEST_F(Targeting, AnEntryHoldsOnlyWhenTheBattlesDrawFallsBelowItsChance)
+{
+    // The draw that the next entry meets, read from a copy of the battle's generator.
+    const XorShiftRandom saved = RandomHelper::random();
+    XorShiftRandom peek = saved;
+    const int32_t draw = peek.NextInt(10000);
+    // Skill 12 gives buff 5 at a chance of that draw, skill 13 buff 6 at one more.
+    Testing::LoadTables(
+        {{"Skill", fmt::format("id,buff_timing,add_buff_and\n12,2,5 1 {0}\n13,2,6 1 {1}", draw, draw + 1)},
+         {"SkillBuff", "id,refresh_type,target_type,life_time\n5,3,1,0\n6,3,1,0"}});
+    const Entity caster = world.Create(PlayerAuth{}, LifeAuth{});
+    const Entity target = world.Create(PlayerAuth{}, LifeAuth{});
+    RandomHelper::random() = saved;
+    SkillUtility::OnSkillHitTarget(12, Entity::Null, caster, target);
+    EXPECT_FALSE(BuffUtility::CheckExistBuff(target, 5));
+    RandomHelper::random() = saved;
+    SkillUtility::OnSkillHitTarget(13, Entity::Null, caster, target);
+    EXPECT_TRUE(BuffUtility::CheckExistBuff(target, 6));
+}
+
 TEST_F(Targeting, AMissilesOwnHitBuffsAndEffectsComeWithTheHitsOfItsSkill)
 {
     // Skill 14's missile 5 gives buff 8 and effect 9 (which gives buff 10) on every hit, beside the skill's own buff
-    // 5. Skill 15 hits by its own timing, but its missile 6 gives its buff on the cast, not on a hit.
+    // 5. Skill 15 hits by its own timing, but its missile 6 gives its buff and its effect on the cast, not on a hit.
     Testing::LoadTables({{"Skill", "id,skill_type,skill_para,buff_timing,add_buff_and\n"
                                    "14,4,5,2,5 1 10000\n15,4,6,2,"},
                          {"SkillMissile", "id,buff_timing,add_buff_and,effect_timing,add_effect_and\n"
-                                          "5,2,8 1 10000,2,9 1 10000\n6,1,8 1 10000,0,"},
+                                          "5,2,8 1 10000,2,9 1 10000\n6,1,8 1 10000,1,9 1 10000"},
                          {"SkillEffect", "id,target_type,type,value_1\n9,1,1,10"},
                          {"SkillBuff", "id,refresh_type,target_type,life_time\n5,3,1,0\n8,3,1,0\n10,3,1,0"}});
     const Entity caster = world.Create(PlayerAuth{}, LifeAuth{});
