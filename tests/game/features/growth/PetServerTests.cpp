@@ -364,15 +364,17 @@ TEST_F(PetServerTest, AFactorysRunsYieldItsCycleInOrderAndItsLastRowStartsItAgai
 {
     // Factory 1's cycle: 5 treats, then a rune, its last row; each run of a minute costs 500 gold.
     Hold({{DevServer::kGold, 1500}});
+    // The answer names the row paid, by which the game keeps the factory's place in its cycle.
     struct Case {
         std::string_view name;
-        int32_t treats, runes;
+        int32_t treats, runes, place;
     };
     const Case cases[] = {
-        {"the first run", 5, 0},
-        {"the second, the cycle's last", 5, 1},
-        {"the third, the cycle's first again", 10, 1},
+        {"the first run", 5, 0, 1},
+        {"the second, the cycle's last", 5, 1, 0},
+        {"the third, the cycle's first again", 10, 1, 1},
     };
+    Pets().GetGachaData(1); // as the factory's window opens
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Pets().PetGachaBegin(1, false);
@@ -382,8 +384,33 @@ TEST_F(PetServerTest, AFactorysRunsYieldItsCycleInOrderAndItsLastRowStartsItAgai
         Exchange();
         EXPECT_EQ(Held(kTreat), c.treats);
         EXPECT_EQ(Held(kRune), c.runes);
+        EXPECT_EQ(Pets().GetGachaData(1)->count(), c.place);
     }
     EXPECT_EQ(Held(DevServer::kGold), 0) << "three runs begun";
+}
+
+/// Factory 1's cycle of three rows, the second of which starts it again.
+class FactoryOfAResetInItsMiddleTest : public PetServerTest {
+protected:
+    FactoryOfAResetInItsMiddleTest()
+        : PetServerTest({{"PetsGachaGroup", "id,group_id,item_id,item_num,reset_count\n"
+                                            "101,1,2302,5,0\n102,1,2304,1,1\n103,1,2301,1,0\n"}})
+    {}
+};
+
+TEST_F(FactoryOfAResetInItsMiddleTest, ARowThatStartsTheCycleAgainDoesSoBeforeTheRowsAfterIt)
+{
+    Hold({{DevServer::kGold, 1500}});
+    for (int run = 0; run < 3; ++run) {
+        Pets().PetGachaBegin(1, false);
+        Exchange();
+        Engine::Clock::Advance(60);
+        Pets().PetGacha(1, 0);
+        Exchange();
+    }
+    EXPECT_EQ(Held(kTreat), 5 + 5) << "the first row, and again after the second";
+    EXPECT_EQ(Held(kRune), 1);
+    EXPECT_EQ(Held(kEgg), 0) << "the third row is never reached";
 }
 
 /// Factory 1 overclocked: 1500 gold for a run three times as fast, and 4 diamonds a minute to finish it early.
