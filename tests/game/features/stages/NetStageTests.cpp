@@ -411,6 +411,8 @@ TEST_F(NetStageTest, AwardsAndPatrols)
                                     patrol.patrolDrop3Count};
     };
     EXPECT_EQ(gathered(), (std::vector<int32_t>{3, 1, 0, 2}));
+    Receive(Wire::G2U_StageMainPatrolReward{Wire::PatrolRefusal::kNothingAccrued});
+    EXPECT_EQ(gathered(), (std::vector<int32_t>{3, 1, 0, 2})) << "a refused claim keeps what was gathered";
     // A claim takes everything gathered, each drop too.
     Receive(Wire::G2U_StageMainPatrolReward{0});
     EXPECT_EQ(gathered(), (std::vector<int32_t>{0, 0, 0, 0}));
