@@ -356,6 +356,16 @@ TEST_F(BattleFlowNodesTest, SkillsWithAMinorRoleComeOneAfterAnother)
     log.Take(BattleCache::kNoUserLine);
 }
 
+TEST_F(BattleFlowNodesTest, NodesThatOnlyActGoOnAtTheirFirstUpdate)
+{
+    // Each costs the opening one tick: it acts on its impulse and goes on at the update after.
+    Battle(BattleArgs::Type::Main);
+    for (const std::string_view kind : {"SetMapEffectNode", "AddBuffAndEffectToMainPlayerNode", "BattlePauseNode"}) {
+        SCOPED_TRACE(kind);
+        EXPECT_EQ(FinishingUpdate(kind, "", 5), 1);
+    }
+}
+
 TEST_F(BattleFlowNodesTest, TheWarGameNodeOffersRoundsOnlyInWarGames)
 {
     // Without "WarGameWeaponNum" a war game has no round to offer and a boss rush offers none: both go on at the
