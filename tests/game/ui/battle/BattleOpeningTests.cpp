@@ -38,6 +38,11 @@ protected:
                 nodes = flow.chain {"EnterNode", {"MainPlayerNode", m_showTime = 0.1}, "BattleStartNode",
                                     "BattlePauseNode"},
             })
+            -- The battle paused before its hero comes.
+            asset("BattleFlow/opening_paused.asset", data "BattleFlowScriptable" {
+                nodes = flow.chain {"EnterNode", "BattlePauseNode", {"MainPlayerNode", m_showTime = 0.1},
+                                    "BattleStartNode"},
+            })
             -- Both branches of the parallel node reach the hero's node, in one update.
             asset("BattleFlow/opening_twice.asset", data "BattleFlowScriptable" {
                 nodes = {
@@ -144,6 +149,16 @@ TEST_F(BattleOpeningTest, AHeroNodeReachedTwiceInOneUpdateMakesOneHero)
     }
     EXPECT_EQ(heroes.size(), 1u);
     EXPECT_EQ(log.Take(BattleScene::kHeroLoadingLine), 1);
+    scene->UnloadScene();
+}
+
+TEST_F(BattleOpeningTest, TheFlowGoesOnThroughAPauseAndBringsTheHeroAndTheBattlesStart)
+{
+    // The pause's node goes on in the second tick, into the hero's, which makes the hero at once and goes on a tick's
+    // time later: the battle's own tick stands in the pause, and the flow's does not.
+    Enter("opening_paused");
+    EXPECT_EQ(BegunInTick(10), 3);
+    EXPECT_TRUE(scene->player());
     scene->UnloadScene();
 }
 
