@@ -92,6 +92,11 @@ TEST_F(ItemRows, AMailTitleMayNameATextAndACollectedMailIsDimmed)
     GameTime::SetServerTime(1'780'000'000 + 26 * 3600);
     row->SetMailData(other);
     EXPECT_EQ(TextOf("Mail/DeleteTime"), "Deleted in 28d 22h");
+    // The days left are counted on the server's clock, whatever the zone of its days.
+    GameTime::SetTimeZone(8 * 3600);
+    row->SetMailData(other);
+    EXPECT_EQ(TextOf("Mail/DeleteTime"), "Deleted in 28d 22h");
+    GameTime::SetTimeZone(0);
 
     Get<SimpleItem>("Simple")->SetData(201, 30);
     EXPECT_EQ(TextOf("Simple/Num"), "x30");

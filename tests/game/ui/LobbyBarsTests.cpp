@@ -257,6 +257,8 @@ TEST_F(LobbyBars, AFeatureThatRunsForAWhileKeepsItsNameOverTheTimeItHasLeft)
 // haze, may lie there). On a tall screen and on a wide one, where the backdrop is cut.
 TEST_F(LobbyBars, TheEnergyCountdownGoesWhenTheEnergyReachesItsCapAtTheEndOfAPeriod)
 {
+    // The last point came just now, by the server's clock, whatever the zone of its days: ten minutes to the next.
+    GameTime::SetTimeZone(8 * 3600);
     PlayerData& player = NetPlayer::sharedInstance().playerData();
     player.energy = player.curEnergy = 30;
     player.lastRecoverTime = GameTime::GetServerTime(false);
@@ -265,6 +267,7 @@ TEST_F(LobbyBars, TheEnergyCountdownGoesWhenTheEnergyReachesItsCapAtTheEndOfAPer
     Sig().Player.SetTopRes.Raise(TArrayView<int32_t>(shown));
     Settle();
     ASSERT_TRUE(Exists("TopResWindow/CoinList/#1/CountDown"));
+    EXPECT_EQ(TextOf("TopResWindow/CoinList/#1/CountDown/Text"), "10m 0s");
     // The server fills the energy to its cap meanwhile; the countdown's next end sees it and goes.
     player.energy = DBConfig::PlayerLv::Get(1)->MaxEnergy;
     RunSeconds(601);
