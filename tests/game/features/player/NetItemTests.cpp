@@ -27,6 +27,11 @@ constexpr int8_t kGacha = 25;
 constexpr int8_t kLevelUp = 6;
 constexpr int8_t kNoKnownReason = 3;
 
+constexpr int8_t Reason(Msg::ItemChangeType reason)
+{
+    return static_cast<int8_t>(reason);
+}
+
 /// Items 1001 and 1002 are counted in the bag; 201 is not, and the server sends its gains.
 class NetItemTest : public ManagerTest {
 protected:
@@ -192,9 +197,29 @@ TEST_F(NetItemTest, TheWindowOfTheGainsOpensAtOnceLaterAfterAMergeAndNeverForAQu
         {"a merge", 14, 10, {{21, 5001, 2}}, 0, 1},
         {"a quick merge", 34, 12, {}, 0, 1},
         {"a merge that only took", 14, 8, {}, 0, 0},
+        {"a video's reward, after its effect", Reason(Msg::ItemChangeType::TV), 12, {}, 0, 1},
+        {"a box opened from the bag", Reason(Msg::ItemChangeType::ItemUse), 12, {}, 1, 1},
         {"a draw, which its own window shows", kGacha, 15, {}, 0, 0},
         {"an arena's fight", 96, 15, {}, 0, 0},
         {"a level-up, shown with the level", kLevelUp, 15, {}, 0, 0},
+        // Each of these ends in a window that lists what it paid.
+        {"a main stage's end", Reason(Msg::ItemChangeType::MainStageChallenge), 15, {}, 0, 0},
+        {"a daily activity's end", Reason(Msg::ItemChangeType::DailyActivityChallenge), 15, {}, 0, 0},
+        {"a daily challenge's end", Reason(Msg::ItemChangeType::DailyChallenge), 15, {}, 0, 0},
+        {"a collection raised a level", Reason(Msg::ItemChangeType::CollectionUpLv), 15, {}, 0, 0},
+        {"a boss rush's end", Reason(Msg::ItemChangeType::BossRush), 15, {}, 0, 0},
+        {"a boss rush challenge's end", Reason(Msg::ItemChangeType::BossRushChallenge), 15, {}, 0, 0},
+        {"a partner's challenge", Reason(Msg::ItemChangeType::PartnerChallenge), 15, {}, 0, 0},
+        {"a floor of the tower", Reason(Msg::ItemChangeType::TowerChallenge), 15, {}, 0, 0},
+        {"a war game's ranking reward", Reason(Msg::ItemChangeType::WarGameRankReward), 15, {}, 0, 0},
+        {"a war game's wave", Reason(Msg::ItemChangeType::WarGameWave), 15, {}, 0, 0},
+        {"a collection's draw", Reason(Msg::ItemChangeType::CollectionGacha), 15, {}, 0, 0},
+        {"an arena's ranking reward", Reason(Msg::ItemChangeType::ArenaRankReward), 15, {}, 0, 0},
+        {"a rotating activity's draw", Reason(Msg::ItemChangeType::LoopActivityGacha), 15, {}, 0, 0},
+        {"a rotating activity's first draw", Reason(Msg::ItemChangeType::LoopActivityGacha1), 15, {}, 0, 0},
+        {"its second", Reason(Msg::ItemChangeType::LoopActivityGacha2), 15, {}, 0, 0},
+        {"its third", Reason(Msg::ItemChangeType::LoopActivityGacha3), 15, {}, 0, 0},
+        {"its fourth", Reason(Msg::ItemChangeType::LoopActivityGacha4), 15, {}, 0, 0},
         {"a change that only took", kNoKnownReason, 3, {}, 0, 0},
     };
     for (const Case& c : cases) {
