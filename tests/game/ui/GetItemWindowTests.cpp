@@ -10,6 +10,9 @@
 #include "objects/vfx/GOU_VFXPlayer.h"
 #include "support/game/WindowTest.h"
 
+#include <map>
+#include <string>
+
 namespace TansyGame {
 namespace {
 
@@ -89,6 +92,33 @@ TEST_F(GetItems, LeavingTheListSendsWhatItGainedFlyingToItsCounter)
     EXPECT_FALSE(Exists("GetItemWindow"));
     EXPECT_TRUE(manager->IsWindowOpen(WindowIDsStatic::IconFlyWindow())) << "the gold flies to its counter";
     IconFlyDataManager::ClearFlyToCache();
+}
+
+// Each item of the grant flies from its own cell, the one that reads its count, and only this grant's items fly: an
+// earlier grant's stay behind, and the orb, shown like the rest, has no counter to reach and never flies.
+TEST_F(GetItems, EachItemOfTheGrantFliesFromItsOwnCellAndNoEarlierGrantsDo)
+{
+    const auto flights = [this](const List<Shared<Msg::Item>>& items) {
+        CommonUtils::ShowCommonItemTips(items, {}, 18);
+        Settle();
+        RunSeconds(0.5);
+        std::map<int32_t, std::string> from; // each item that would fly, and the count its cell reads
+        for (const auto& [id, data] : IconFlyDataManager::fromItems()) {
+            std::string& shown = from[id];
+            for (int32_t k = 1; Exists("GetItemWindow/ItemList/#" + std::to_string(k)); ++k) {
+                const std::string cell = "GetItemWindow/ItemList/#" + std::to_string(k);
+                if (data.obj == Node(cell).get()) {
+                    shown = TextOf(cell + "/Num");
+                }
+            }
+        }
+        Tap("GetItemWindow/BtnBack");
+        return from;
+    };
+    using Flights = std::map<int32_t, std::string>;
+    EXPECT_EQ(flights({Item(202, 40), Item(200002, 3), Item(101, 120)}), (Flights{{101, "120"}, {202, "40"}}));
+    EXPECT_EQ(flights({Item(201, 900)}), (Flights{{201, "900"}}));
+    IconFlyDataManager::ClearFlyFromCache();
 }
 
 TEST_F(GetItems, LeavingTheListShowsTheLevelThatItsExperienceReached)

@@ -1,10 +1,16 @@
 #include "engine/core/DelegateTarget.h"
+#include "engine/render/textures/Sprite.h"
 #include "game/signals/ItemSignals.h"
 #include "game/signals/Sig.h"
 #include "game/ui/UI.h"
 #include "game/ui/lobby/IconFlyWindow.h"
 #include "support/game/Heard.h"
 #include "support/game/WindowTest.h"
+
+#include <gmock/gmock.h>
+
+#include <map>
+#include <string>
 
 namespace TansyGame {
 namespace {
@@ -59,11 +65,21 @@ TEST_F(IconFly, IconsLandOnTheirCountersAndTheWindowClosesAfterTheLastFlight)
     // While they fly, five to nine icons an item are out; once landed they are back in the pool.
     const Ref<Transform> root = Node("IconFlyWindow/Root");
     int32_t flying = 0;
+    std::map<std::string, int32_t> flyingAs; // by the sprite that each icon shows
     for (const Ref<Transform>& icon : root->children()) {
-        flying += icon->sceneObject()->activeSelf() ? 1 : 0;
+        if (icon->sceneObject()->activeSelf()) {
+            ++flying;
+            const Ref<Sprite> sprite = icon->GetComponent<Image>()->sprite();
+            ++flyingAs[sprite ? sprite->name() : std::string()];
+        }
     }
     EXPECT_GE(flying, 2 * IconFlyWindow::kFewestIcons);
     EXPECT_LE(flying, 2 * IconFlyWindow::kMostIcons);
+    // Each icon is the picture of the item it brings.
+    EXPECT_THAT(flyingAs, testing::ElementsAre(testing::Key("gem"), testing::Key("gold")));
+    for (const auto& [sprite, count] : flyingAs) {
+        EXPECT_GE(count, IconFlyWindow::kFewestIcons) << sprite;
+    }
     EXPECT_TRUE(IsOpen());
     EXPECT_EQ(coinChanges, 0);
 

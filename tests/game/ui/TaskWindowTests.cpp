@@ -216,6 +216,33 @@ TEST_F(TaskWindows, AClaimsPointsFlyFromTheClaimedLineAloneWhateverFlewBefore)
     IconFlyDataManager::ClearFlyFromCache();
 }
 
+// A claim's points fly to the window's total; a claim that the server refuses pays nothing: no points fly, the total
+// stays, and the task still offers its claim.
+TEST_F(TaskWindows, AClaimsPointsFlyToTheTotalAndARefusedClaimPaysNothing)
+{
+    Receive(Wire::G2U_TaskInfo{.list = {{1001, 1}, {1002, 1}}});
+    Open(WindowIDsStatic::TaskWindow());
+    Tap(Line(2, "BtnGet"));
+    Receive(Wire::G2U_TaskRewardResult{.cfgId = 1002, .result = -3});
+    Settle();
+    EXPECT_FALSE(manager->IsWindowOpen(WindowIDsStatic::IconFlyWindow()));
+    EXPECT_EQ(NetTask::sharedInstance().dayTaskScore(), 0);
+    EXPECT_EQ(TextOf("TaskWindow/TotalScore"), "0");
+    EXPECT_TRUE(Exists(Line(2, "BtnGet")));
+    EXPECT_FALSE(Exists(Line(2, "Got")));
+
+    Tap(Line(1, "BtnGet"));
+    Receive(Wire::G2U_TaskRewardResult{.cfgId = 1001, .result = 0});
+    Settle();
+    ASSERT_TRUE(manager->IsWindowOpen(WindowIDsStatic::IconFlyWindow()));
+    const FlyIconMap& to = IconFlyDataManager::toItems();
+    ASSERT_TRUE(to.ContainsKey(CommonUtils::kItemTaskPoints));
+    EXPECT_EQ(to[CommonUtils::kItemTaskPoints].obj.get(), Node("TaskWindow/TotalScore").get());
+    RunSeconds(1.5);
+    EXPECT_EQ(TextOf("TaskWindow/TotalScore"), "20");
+    IconFlyDataManager::ClearFlyFromCache();
+}
+
 TEST_F(TaskWindows, EachTabCountsDownToTheEndOfItsOwnPeriod)
 {
     // The week ends as Sunday turns into Monday, on the server's clock (here UTC).
