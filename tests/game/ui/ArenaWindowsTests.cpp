@@ -442,6 +442,14 @@ TEST_F(ArenaWindows, EachRankingsTabCountsDownToTheEndOfItsOwnPeriodEverySecond)
     ASSERT_GE(seen.size(), 2U);
     EXPECT_EQ(seen[seen.size() - 2], "Daily ranking, ends in 1s");
     EXPECT_EQ(seen.back(), "");
+
+    // Opened with the day's last second left, it reads that second and then nothing.
+    manager->Close(WindowIDsStatic::ArenaSeasonRewardWindow());
+    GameTime::SetServerTime(kMidnight + 2 * 24 * 3600 - 1);
+    Open(WindowIDsStatic::ArenaSeasonRewardWindow());
+    EXPECT_EQ(TextOf("ArenaSeasonRewardWindow/RankPage/Caption"), "Daily ranking, ends in 1s");
+    RunSeconds(1.05);
+    EXPECT_EQ(TextOf("ArenaSeasonRewardWindow/RankPage/Caption"), "");
 }
 
 TEST_F(ArenaWindows, ARankingRewardListsEveryGrantedRowAndThePlaceOfTheLast)
