@@ -164,9 +164,11 @@ TEST_F(AccountsService, EachChangeOfASignedInPlayerIsRefusedForItsReasonAndKeeps
 TEST_F(AccountsService, ASignInCodeIsRefusedUnknownFromAnotherDeviceUnconfirmedOrExpired)
 {
     const std::string token = SignUp("wren", "Lantern#42");
-    const std::time_t before = std::time(nullptr);
+    // Read on the clock the service reads: the C library's own time() may lag it by a tick, into the second before.
+    const auto now = [] { return std::chrono::system_clock::to_time_t(std::chrono::system_clock::now()); };
+    const std::time_t before = now();
     const Value asked = Answered("code/generate", {{"identifier", "tv"}});
-    const std::time_t after = std::time(nullptr);
+    const std::time_t after = now();
     const std::string code = asked["signInCode"].StringOr("");
     const std::string proof = asked["codeVerifier"].StringOr("");
     ASSERT_FALSE(code.empty());
