@@ -266,6 +266,27 @@ TEST_F(ActivityGiftWindows, EachWindowCountsDownEverySecondToItsActivitysEnd)
     }
 }
 
+TEST_F(ActivityGiftWindows, TheWindowsOfActivitiesThatEndTogetherSayTheSameTimeLeftWhateverTheZone)
+{
+    const struct {
+        Ref<WindowID> (*id)();
+        int32_t menu;
+        std::string_view text;
+    } windows[] = {{&WindowIDsStatic::ActivityGiftWindow, 100301, "ActivityGiftWindow/CountDown"},
+                   {&WindowIDsStatic::ActivityLineGiftWindow, 100302, "ActivityLineGiftWindow/EndTime"},
+                   {&WindowIDsStatic::ActivitySignInWindow, 100303, "ActivitySignInWindow/Time"}};
+    GameTime::SetTimeZone(8 * 3600);
+    std::vector<std::string> said;
+    for (const auto& w : windows) {
+        GameTime::SetServerTime(kNoon + kDay);
+        OpenMenu(w.id(), w.menu);
+        said.push_back(TextOf(w.text));
+        manager->Close(w.id());
+        Settle();
+    }
+    EXPECT_EQ(said, std::vector<std::string>(3, said.front()));
+}
+
 TEST_F(ActivityGiftWindows, AtTheActivitysEndTheGiftsAndSignInSayNoTimeIsLeftAndTheLineSaysNothing)
 {
     constexpr int32_t kEnd = kNoon + 6 * kDay + 12 * 3600;
