@@ -11,6 +11,7 @@
 #include "game/battle/combat/BuffUtility.h"
 #include "game/battle/flow/BattleFlowScriptable.h"
 #include "game/battle/flow/FlowBase.h"
+#include "game/battle/session/BattleResource.h"
 #include "game/battle/session/BattleScene.h"
 #include "game/battle/world/BattleComponents.h"
 #include "game/battle/world/GameWorld.h"
@@ -28,6 +29,7 @@
 #include "game/net/WindowNames.h"
 #include "game/units/PlayerUnit.h"
 #include "game/units/skills/SkillHelper.h"
+#include "support/game/AssetTest.h"
 #include "support/game/BattleSceneAccess.h"
 #include "support/game/Tables.h"
 
@@ -296,6 +298,75 @@ TEST_F(HeroNodesTest, AWarGameOffersEachRoundOnceTheChoiceBeforeHasClosedAndGoes
     EXPECT_EQ(choice.choices, (std::vector<int32_t>{2, 2})) << "as many skills a round as there are rounds";
     flow->MarkDone();
     SkillHelper::sharedInstance().UnInit();
+}
+
+/// The sample game's hero on the field of a trial stage, whose lent weapon 5 brings the companion skill 1011 at level
+/// 3: its row names the fox of role 201 as its follower, which holds the skill for the hero.
+class FollowerSkillGrantTest : public Testing::AssetTest {
+protected:
+    FollowerSkillGrantTest()
+    {
+        Testing::LoadSampleTables(
+            {{"TrialMaps", "id,trial_equip,skill,passive\n3,5,,"}, {"Equip", "id,slot,skill,skill_lv\n5,1,1011,3"}});
+        game.Init();
+        BattleResource::sharedInstance()->Init();
+    }
+    void TearDown() override
+    {
+        log.Take(BattleCache::kNoUserLine);
+        BattleResource::sharedInstance()->ClearAll();
+        game.UnInit();
+        AssetTest::TearDown();
+    }
+
+    ECS::GameWorld& game = ECS::GameWorld::sharedInstance();
+};
+
+TEST_F(FollowerSkillGrantTest, TheHerosFollowerHoldsAFollowersSkillAtItsLevelAtOnceWithoutADelayElseOnceItHasRunOut)
+{
+    // The node takes its impulse in the first tick, and without a delay the skill comes then. A delay starts at the
+    // node's first update, in the second tick; 0.1 s a tick, 0.3 s is still a hair above nothing after three ticks, so
+    // it runs out in the sixth tick, and 0.5 s in the eighth.
+    struct Case {
+        const char* fields;
+        int32_t tick;
+    };
+    for (const Case c : {Case{R"(, "m_delay": 0)", 1}, Case{"", 6}, Case{R"(, "m_delay": 0.5)", 8}}) {
+        SCOPED_TRACE(c.fields);
+        const Ref<BattleScene> scene = BattleScene::Create();
+        auto args = Engine::MakeShared<BattleArgs>();
+        args->type = Type::Trial;
+        args->mapId = 1;
+        args->cfgId = 3;
+        scene->SetBattleArgs(args);
+        const Shared<PlayerUnit> hero = scene->SpawnRootPlayer(101, Vector2(), UnitCampType::player).As<PlayerUnit>();
+        ASSERT_TRUE(hero);
+        BattleSceneTestAccess::SetHero(*scene, hero);
+        const Flow::NodeList nodes = BattleFlowScriptable::ReadNodes(Engine::Json::Parse(fmt::format(
+            R"([{{"kind": "EnterNode", "id": 1, "outputs": [{{"name": "Out", "to": [2, "In"]}}]}},
+                {{"kind": "AddSkillsToMainPlayerNode", "id": 2, "inputs": ["In"], "outputs": ["Out"]{}}}])",
+            c.fields)));
+        const Shared<Flow::FlowBase> flow = Engine::MakeShared<Flow::FlowBase>();
+        flow->Init(nodes, 0);
+        flow->Start();
+        int32_t held = 0;
+        for (int32_t tick = 1; tick <= 12 && held == 0; ++tick) {
+            flow->Tick(0.1F);
+            if (hero->TryGetExistSkill(1011)) {
+                held = tick;
+            }
+        }
+        EXPECT_EQ(held, c.tick);
+        const Shared<ISkill> skill = hero->TryGetExistSkill(1011);
+        ASSERT_TRUE(skill);
+        EXPECT_EQ(skill->level(), 3);
+        const Shared<CharacterUnit> fox = hero->AddFollowCharacter(201, false);
+        ASSERT_TRUE(fox);
+        EXPECT_EQ(fox->cfgId(), 201);
+        EXPECT_EQ(skill->hostEntity(), fox->entity()) << "held by the follower, not the hero";
+        EXPECT_EQ(fox->TryGetExistSkill(1011), skill);
+        flow->MarkDone();
+    }
 }
 
 } // namespace
