@@ -551,6 +551,54 @@ TEST_F(FirstLevelOfOnePoint, APointOfExperienceReachesTheNextLevelAndItsGifts)
     EXPECT_EQ(player().curLv, 2) << "as the client is told";
 }
 
+/// Levels that one win of the first stage fills, each giving 20 diamonds and 10 energy.
+class LevelsOfOneWin : public LobbyServerTest {
+protected:
+    LevelsOfOneWin()
+        : LobbyServerTest({{"PlayerLv", "id,need_exp,max_energy,add_energy,diamond\n1,30,60,0,0\n2,30,62,10,20\n"
+                                        "3,30,64,10,20\n4,30,66,10,20\n5,30,68,10,20\n6,30,70,10,20\n"
+                                        "7,30,72,10,20\n"}})
+    {}
+};
+
+TEST_F(LevelsOfOneWin, ALevelsGiftHeldBackIsHandedOverOnceWhateverToldTheBagMeanwhile)
+{
+    // The bag's totals that come while a level's gift waits for the level-up already count the gift: a change that
+    // tells them forgets what waits, and a login's list of the bag comes only after the login has forgotten it.
+    struct Case {
+        std::string_view name;
+        std::function<void()> meanwhile;
+    };
+    const Case cases[] = {
+        {"nothing", [] {}},
+        {"the resume of a cut link, which tells the bag again", [this] { LoseAnswersAndResume(); }},
+        {"a battle's end whose answers were lost, sent again after the resume",
+         [this] {
+             stages().RequestMainStageBegin();
+             Exchange();
+             stages().RequestMainStageEnd(1001, 30, 1, {});
+             LoseAnswersAndResume();
+             stages().RequestMainStageEnd(1001, 30, 1, {});
+             Exchange();
+         }},
+        {"a new login, which first forgets the last one",
+         [this] {
+             bag().Init();
+             NetPlayer::sharedInstance().Init();
+             LogIn();
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Play(1001, 1);
+        EXPECT_EQ(bag().HeldBack(kDiamonds), 20) << "the level's gift waits for the level-up";
+        c.meanwhile();
+        bag().DelayUpdateLevelUpRewards();
+        EXPECT_EQ(bag().GetItemNumByID(kDiamonds), Held(kDiamonds));
+        EXPECT_EQ(bag().HeldBack(kDiamonds), 0);
+    }
+}
+
 /// The sample's trial, paying a single diamond.
 class TrialOfOneDiamond : public LobbyServerTest {
 protected:
