@@ -99,6 +99,9 @@ TEST_F(GachaWindowTest, TheSkipSettingShowsEveryAwardAtOnceWithoutTheBox)
     RunSeconds(1);
     EXPECT_FALSE(Exists("GachaWindow/EffectNode/#1")) << "no box is loaded";
     EXPECT_EQ(Entries(), 3);
+    // Each entry is the award drawn, in the order drawn, at its own count.
+    EXPECT_EQ(TextOf("GachaWindow/ItemList/#1/EquipItem/Num"), "500");
+    EXPECT_EQ(TextOf("GachaWindow/ItemList/#3/EquipItem/Num"), "100");
     EXPECT_FALSE(Exists("GachaWindow/BtnSkip"));
     EXPECT_EQ(TextOf("GachaWindow/ItemList/#1/EquipItem/itemName"), "") << "common awards only sound";
     EXPECT_TRUE(Exists("GachaWindow/BuyBtnList"));
@@ -110,6 +113,7 @@ TEST_F(GachaWindowTest, TheSkipSettingShowsEveryAwardAtOnceWithoutTheBox)
     Show(1, {12});
     RunSeconds(1);
     EXPECT_EQ(Entries(), 1);
+    EXPECT_EQ(TextOf("GachaWindow/ItemList/#1/EquipItem/Num"), "100") << "this draw's award, not the last one's";
     EXPECT_TRUE(CloseWorks());
     GameSetting::Save("_SKIP_GACHA_ANIMA1", 0);
 }
