@@ -24,7 +24,7 @@ using Rook::Fix2D::Position2D;
 // group 50 (two levels, a strike every second from the start) and passive group 70 belong to a follower of role 303, as
 // the companion skills of the sample game belong to its fox. Group 52, of two levels, belongs to a roamer of role 1
 // and shows a weapon of its own in that follower's hand; passive group 72 belongs to that roamer too. Groups 53 and 73
-// belong to a role that does not exist.
+// belong to a role that does not exist, skill group 54 to chain role 301 and passive group 74 to chain role 302.
 const Testing::InlineTables kTables{
     {"Role", "id,follow_type,follow_ai\n1,1,\n301,0,\n302,0,\n303,1,\n304,0,\n305,1,1\n306,0,"},
     {"Global", "id,clint_value_1\nfollow_dis,100"},
@@ -34,8 +34,8 @@ const Testing::InlineTables kTables{
      "5001,50,1,5002,1,250 90,1000,10000,303,,\n5002,50,2,0,1,250 90,1000,10000,303,,\n"
      "5201,52,1,5202,1,250 90,1000,10000,1,Prefab/weapon/staff,slot_hand\n"
      "5202,52,2,0,1,250 90,1000,10000,1,Prefab/weapon/staff,slot_hand\n"
-     "5301,53,1,0,1,250 90,1000,10000,399,,"},
-    {"SkillPassive", "id,group_id,lv,minor_role\n7001,70,1,303\n7201,72,1,1\n7301,73,1,399"},
+     "5301,53,1,0,1,250 90,1000,10000,399,,\n5401,54,1,0,1,250 90,1000,10000,301,,"},
+    {"SkillPassive", "id,group_id,lv,minor_role\n7001,70,1,303\n7201,72,1,1\n7301,73,1,399\n7401,74,1,302"},
 };
 
 /// Counts the strikes of each unit's skills.
@@ -327,6 +327,19 @@ TEST_F(FollowersTest, AFollowersSkillBringsItsFollowerWhoCastsItAloneWithTheLead
     ASSERT_TRUE(own);
     EXPECT_EQ(own->hostEntity(), monster->entity());
     EXPECT_EQ(monster->aiCharacters().list().Count(), 0);
+}
+
+TEST_F(FollowersTest, AFollowersSkillOfAChainRoleBringsItsFollowerIntoTheChain)
+{
+    ASSERT_TRUE(leader->AddActiveSkill(54, true, 1, true));
+    ASSERT_TRUE(leader->AddPassiveSkill(74, 1, true, true));
+    Shared<CharacterUnit> first;
+    Shared<CharacterUnit> second;
+    ASSERT_TRUE(leader->snakeCharacters().TryGet(301, first));
+    ASSERT_TRUE(leader->snakeCharacters().TryGet(302, second));
+    EXPECT_EQ(leader->aiCharacters().list().Count(), 0);
+    EXPECT_EQ(first->parent(), leader);
+    EXPECT_EQ(second->parent(), first);
 }
 
 TEST_F(FollowersTest, AFollowersSkillWhoseFollowerCannotComeIsNotGiven)

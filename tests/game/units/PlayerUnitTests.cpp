@@ -43,7 +43,7 @@ using Index = UnitPropTypeIndex;
 // is the shield that a skill gained brings; item 2 is what a revival gives. Items 12 to 18 carry values that do not
 // fit their kind: gold, a health bag, a bomb and a buff with two values, incomes of item 0, of a count of 0 and with
 // one value. Item 19 is the fixed box without a stand-in, and 20 gives 10 gold with a stand-in that does not exist;
-// 21 gives buff 6. Skill 16 counts in entry 5 shown as 2.
+// 21 gives buff 6. Skill 16 counts in entry 5 shown as 2. Passive group 7 has two levels.
 const Testing::InlineTables kTables{
     {"Role", "id,props\n101,102 1000; 999 7; 103 0; 103 100; 105 300\n102,105 0"},
     {"Skill", "id,group_id,lv,damage_per,damage_per_show,damage_hud\n"
@@ -54,6 +54,7 @@ const Testing::InlineTables kTables{
                         "17,9,203 0,\n18,9,203,\n19,4,,\n20,2,10,99\n21,7,6,"},
     {"RoleComexp", "id,exp_need\n1,0\n2,10\n3,20"},
     {"SkillBuff", "id,refresh_type,refresh_num,life_time,target_type\n6,2,5,1000,1"},
+    {"SkillPassive", "id,group_id,lv,next_id\n71,7,1,72\n72,7,2,0"},
     {"Global", "id,clint_value_1\nSkillProtect,6\nReviveSkill,2"},
 };
 
@@ -147,6 +148,10 @@ TEST_F(PlayerUnitTest, EachSkillTheSteeredHeroGainsShieldsItAndAFollowersSkillsD
     EXPECT_EQ(BuffUtility::GetCountBuff(hero->entity(), 6), 1);
     hero->AddSkill(2, SkillUseType::Active, 1, false);
     EXPECT_EQ(BuffUtility::GetCountBuff(hero->entity(), 6), 2) << "one for each skill";
+    hero->AddPassiveSkill(7, 1, true, false);
+    hero->AddPassiveSkill(7, 1, true, false);
+    EXPECT_EQ(hero->TryGetExistSkill(7)->level(), 2);
+    EXPECT_EQ(BuffUtility::GetCountBuff(hero->entity(), 6), 4) << "and for each level of a passive";
     follower->AddActiveSkill(1, true, 1, false);
     EXPECT_EQ(BuffUtility::GetCountBuff(follower->entity(), 6), 0);
 }

@@ -152,12 +152,12 @@ TEST_F(BuffUtilityTest, UnderItsCapAStackRenewsWhatIsThereOnlyByTheRefreshTypeTh
     }
 }
 
-TEST_F(BuffUtilityTest, WithTheDiagnosticsAnAdditionRefusedAtTheCapIsTold)
+TEST_F(BuffUtilityTest, WithTheDiagnosticsARenewalAndAnAdditionRefusedAtTheCapAreTold)
 {
     const bool debug = OrvenKit::UDebug::SetEnable(true, false);
-    const auto told = [](int32_t buffId) {
+    const auto told = [](int32_t buffId, std::string_view format = "buff 叠加数量达到上限 {0} ") {
         const std::string log = LogFileText();
-        const std::string line = OrvenKit::StringUtils::Format("buff 叠加数量达到上限 {0} ", buffId);
+        const std::string line = OrvenKit::StringUtils::Format(format, buffId);
         int32_t count = 0;
         for (size_t at = log.find(line); at != std::string::npos; at = log.find(line, at + 1)) {
             ++count;
@@ -182,6 +182,8 @@ TEST_F(BuffUtilityTest, WithTheDiagnosticsAnAdditionRefusedAtTheCapIsTold)
         BuffUtility::AddBuff(Entity{}, target, c.buffId);
         EXPECT_EQ(told(c.buffId), c.toldOnTheNext);
     }
+    EXPECT_EQ(told(4, "刷新buff {0}"), 1) << "the one there, renewed by the second addition";
+    EXPECT_EQ(told(3, "刷新buff {0}"), 0) << "kept as it is";
     OrvenKit::UDebug::SetEnable(debug, false);
 }
 

@@ -429,6 +429,16 @@ TEST_F(EffectKindsTest, EachMapEffectReachesTheHeroOrTheRivalItNames)
     rival->UnInit();
 }
 
+TEST_F(EffectKindsTest, AnEffectOnASkillNotYetHeldComesByItsCountWithTheSkillTheHeroIsHandedToCast)
+{
+    EffectUtility::DoEffect(hero->entity(), hero->entity(), 36, Entity{}, false, 1);
+    EffectUtility::DoEffect(hero->entity(), hero->entity(), 36, Entity{}, false, 1);
+    const Shared<SkillAdapter> held = hero->GetOrAddSkillWithNoTick(4701);
+    ASSERT_TRUE(held);
+    EXPECT_FLOAT_EQ(held->GetProp(Index::SKILL_DAMAGE), 20000 + 1000 + 4000);
+    EXPECT_FALSE(hero->delaySkillEffects().ContainsKey(47));
+}
+
 TEST_F(EffectKindsTest, AnEffectTakenByAHeldSkillIsNotGivenAgainWhenTheSkillComesBack)
 {
     EffectUtility::DoEffect(hero->entity(), hero->entity(), 14, Entity{}, false, 1);

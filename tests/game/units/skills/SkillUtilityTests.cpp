@@ -9,6 +9,7 @@
 #include "game/tools/RandomHelper.h"
 #include "game/units/skills/SkillAdapter.h"
 #include "game/units/skills/SkillUtility.h"
+#include "kit/core/presentation/VFXBase.h"
 #include "kit/core/presentation/VFXManager.h"
 #include "kit/core/sound/UniSoundSystem.h"
 #include "kit/core/sound/list/UniSoundFX.h"
@@ -433,6 +434,20 @@ TEST_F(HitPresentation, AMissilesHitAndExplosionAreItsOwnAndASkillWithoutOneHits
         EXPECT_EQ(Playing(VfxTag::Hit) - hits, c.hits);
         EXPECT_EQ(Playing(VfxTag::Explode) - explosions, c.explosions);
     }
+}
+
+TEST_F(HitPresentation, AMissilesBlastShowsItsExplosionWhereItBursts)
+{
+    // Skill 22's missile explodes with its own effect; skill 23's has none.
+    const Vector2 at(3, -1);
+    for (const int32_t skill : {22, 23}) {
+        BattleScene::Current()->killMonsterWithRange(ECS::DamageWhenDeadComponent{.skillId = skill, .range = 2}, at);
+    }
+    const auto explosions = effects->FindAll(
+        [](OrvenKit::VFXBase& effect) { return effect.vfxTag() == static_cast<int32_t>(VfxTag::Explode); });
+    ASSERT_EQ(explosions.size(), 1U);
+    const Vector3 shown = explosions[0]->transform()->position();
+    EXPECT_EQ(Vector2(shown.x, shown.y), at);
 }
 
 /// The sample game's shakes, a main camera and its shaker, in a battle: skill 31's missile 7 shakes nothing, and skill
