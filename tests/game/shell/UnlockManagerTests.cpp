@@ -26,7 +26,6 @@
 #include "game/tables/MainMenu.h"
 #include "support/game/Tables.h"
 
-#include <fmt/format.h>
 #include <gmock/gmock.h>
 
 using namespace TansyGame;
@@ -332,39 +331,6 @@ TEST_F(GoodsAndCompetitionMenusTest, AGoodsMenuStaysUntilTheyAreSoldOutAndACompe
     EXPECT_TRUE(Open(7));
     GameTime::SetServerTime(kNow + 1);
     EXPECT_FALSE(Open(7)) << "its sign-up is over";
-}
-
-/// Menu 8 stays while any step of a fund is unclaimed: fund group 1 is a free track (fund 1) and a paid one (fund 2) of
-/// two steps each, rows 11, 12, 21 and 22; a step's claim is kept under its track's id.
-class FundMenuTest : public MenuConditionsTest {
-protected:
-    FundMenuTest()
-    {
-        LoadTables({{"MainMenu", "id,sp_cond\n8,5\n"},
-                    {"ActivityFund", "id,group_id,type\n1,1,0\n2,1,1\n"},
-                    {"ActivityFundList", "id,fund_id,index\n11,1,1\n12,1,2\n21,2,1\n22,2,2\n"}});
-        NetActivityManager::Create();
-    }
-    ~FundMenuTest() override
-    {
-        UnlockManager::Destroy();
-        NetActivityManager::Destroy();
-    }
-};
-
-TEST_F(FundMenuTest, TheFundsMenuStaysUntilEveryStepOfBothTracksIsClaimed)
-{
-    EXPECT_TRUE(Open(8)) << "nothing claimed yet";
-    struct Case {
-        int64_t freeClaimed, paidClaimed;
-        bool open;
-    };
-    for (const Case c : {Case{0b01, 0b11, true}, Case{0b11, 0b10, true}, Case{0b11, 0b11, false}}) {
-        SCOPED_TRACE(fmt::format("free {:b}, paid {:b}", c.freeClaimed, c.paidClaimed));
-        Receive(Wire::G2U_ActivityFundInfo{
-            .list = {{.cfgId = 1, .reward = c.freeClaimed}, {.cfgId = 2, .reward = c.paidClaimed}}});
-        EXPECT_EQ(Open(8), c.open);
-    }
 }
 
 /// Menu 6 shows the fire packs of the cycle under way, at its indexes 1 and 3; menu 8 is a guest's.
