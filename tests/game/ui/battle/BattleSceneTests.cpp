@@ -4,6 +4,7 @@
 
 #include "devserver/wire/ActivityWire.h"
 #include "devserver/wire/GmWire.h"
+#include "engine/core/Dispatcher.h"
 #include "engine/core/types/Member.h"
 #include "engine/platform/Device.h"
 #include "engine/render/cameras/FollowCamera.h"
@@ -39,6 +40,7 @@
 #include "game/signals/Sig.h"
 #include "game/tables/combat/SkillRogueGroup.h"
 #include "game/tables/economy/Privileges.h"
+#include "game/tools/AudioAPIWrapper.h"
 #include "game/tools/CommonUtils.h"
 #include "game/ui/BattleWindowTest.h"
 #include "game/ui/battle/ReviveWindow.h"
@@ -53,6 +55,7 @@
 #include "kit/base/logging/ProfilerAPI.h"
 #include "kit/core/services/DeferredActionQueue.h"
 #include "kit/core/sound/UniSoundSystem.h"
+#include "launcher/glue/Plugins.h"
 #include "sprites/sheets/SpriteComponents.h"
 #include "sprites/sheets/SpriteTweens.h"
 #include "support/game/EmptyFlowBattle.h"
@@ -319,6 +322,36 @@ TEST_F(BattleSceneTest, TheFirstEndOfABattleIsItsOnlyResult)
         EXPECT_EQ(scene->player()->isDead(), c.heroFalls);
         scene->UnloadScene();
     }
+}
+
+TEST_F(BattleSceneTest, EachEndOfABattleFadesItsMusicOutToItsStop)
+{
+    // What plays, as the sound system keeps it, with the game's music calls installed as its start installs them.
+    const Plugins::AudioAPIWrapper::Slots before = Plugins::AudioAPIWrapper::slots();
+    AudioAPIWrapper::InitMusicState();
+    const Ref<OrvenKit::UniSoundSystem> sounds = OrvenKit::UniSoundSystem::sharedInstance();
+    struct Case {
+        const char* name;
+        void (BattleScene::*end)();
+    };
+    for (const Case& c : {Case{"win", &BattleScene::BattleWin}, Case{"lose", &BattleScene::BattleLose},
+                          Case{"quit", &BattleScene::QuitBattle}}) {
+        SCOPED_TRACE(c.name);
+        Start();
+        AudioAPIWrapper::PlayMusic("battle", 0);
+        for (int32_t frame = 0; frame < 100 && AudioAPIWrapper::GetCurrentMusic().empty(); ++frame) {
+            RunFrames(1);
+            Engine::Dispatcher::WaitForWorkers();
+        }
+        ASSERT_EQ(AudioAPIWrapper::GetCurrentMusic(), "battle");
+        EXPECT_FALSE(sounds->IsMusicFadeOut());
+        ((*scene).*c.end)();
+        EXPECT_TRUE(sounds->IsMusicFadeOut());
+        scene->UnloadScene();
+        RunSeconds(1.5);
+        EXPECT_EQ(AudioAPIWrapper::GetCurrentMusic(), "") << "stopped once its fade is over";
+    }
+    Plugins::AudioAPIWrapper::slots() = before;
 }
 
 TEST_F(BattleSceneTest, AnEndThatComesBeforeTheHeroIsReportedOnceWithNothingBroughtHome)
