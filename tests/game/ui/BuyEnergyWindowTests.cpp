@@ -142,6 +142,16 @@ TEST_F(BuyEnergyWindows, APurchaseHeldIsAskedForAndItsEnergyFliesFromItsOfferAnd
             EXPECT_EQ(flight->resPos, offer) << "from the purchase's offer";
         }
         EXPECT_EQ(manager->IsWindowOpen(WindowIDsStatic::BuyEnergyWindow()), c.bought);
+        if (c.bought) {
+            // The energy flies in once the server confirms the purchase, into the counter that shows it.
+            IconFlyDataManager::RegisterFlyIconToItem(CommonUtils::kItemEnergy, Node("BuyEnergyWindow/BtnBuy"));
+            EXPECT_FALSE(manager->IsWindowOpen(WindowIDsStatic::IconFlyWindow())) << "not before the answer";
+            Receive(Wire::G2U_PlayerEnergyBuyResult{.type = 1, .result = 0});
+            Settle();
+            EXPECT_TRUE(manager->IsWindowOpen(WindowIDsStatic::IconFlyWindow()));
+            RunSeconds(2);
+            IconFlyDataManager::ClearFlyToCache();
+        }
         manager->Close(WindowIDsStatic::BuyEnergyWindow());
         manager->Close(WindowIDsStatic::ResGetWayWindow());
         Settle();
