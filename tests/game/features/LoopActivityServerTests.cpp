@@ -210,7 +210,7 @@ TEST_F(LoopActivityServerTest, EachLanternGivesTheElementThatItsAnswerNames)
 }
 
 // Level 1 unlocks 50 diamonds or 3,000 gold for the choice, and level 2 100 diamonds. A choice pays the one reward
-// that it names, of any level reached so far, and leads to the next level.
+// that it names, of any level reached so far, and leads to the next level, if there is one.
 TEST_F(LoopActivityServerTest, TheBigPrizesChoicePaysTheRewardItNamesOfAnyLevelReached)
 {
     constexpr int32_t kGold = 201;
@@ -237,6 +237,10 @@ TEST_F(LoopActivityServerTest, TheBigPrizesChoicePaysTheRewardItNamesOfAnyLevelR
         EXPECT_EQ(Gained([&c] { loop().ReqLoopActivityBoxReward(c.cfgId, c.index); }), c.gained);
         EXPECT_FALSE(boxes().m_bigReward);
     }
+    // The last level stays the last once its prize is chosen, on both sides.
+    EXPECT_EQ(boxes().m_level, 3);
+    LogIn();
+    EXPECT_EQ(boxes().m_level, 3) << "as the server tells the round at the next login";
 }
 
 TEST_F(LoopActivityServerTest, ALanternWithoutAKeyIsRefusedWithTheKeysOwnTip)
