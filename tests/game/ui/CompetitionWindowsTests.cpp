@@ -147,6 +147,13 @@ TEST_F(CompetitionWindows, TheSignUpClosesByItselfWhenItsTimeRunsOut)
     RunSeconds(2);
     EXPECT_FALSE(Exists("CompetitionSignUpWindow"));
 
+    // Opened in the sign-up's last second, it counts that second too, and then closes.
+    Hold(2, kDay - 1, false);
+    Open(WindowIDsStatic::CompetitionSignUpWindow(), int32_t{2});
+    EXPECT_EQ(TextOf("CompetitionSignUpWindow/TimeLeft"), "1s");
+    RunSeconds(1.5);
+    EXPECT_FALSE(Exists("CompetitionSignUpWindow"));
+
     // Joined and claimed, there is nothing to count down, and the window stays.
     Hold(2, kDay, true, true);
     Open(WindowIDsStatic::CompetitionSignUpWindow(), int32_t{2});
