@@ -82,7 +82,8 @@ struct FakeBattle final : SkillPoolBattle {
     std::vector<std::string> calls;
 
     int32_t mapId() const override { return 1; }
-    int32_t mainWeaponId() const override { return 0; }
+    int32_t weapon = 0;
+    int32_t mainWeaponId() const override { return weapon; }
     BattleUIStatus curStatus() const override { return status; }
     void SetCurStatus(BattleUIStatus value) override { status = value; }
     void SetStartUpLevel(int32_t level) override { calls.push_back(fmt::format("start-up level {}", level)); }
@@ -489,7 +490,9 @@ protected:
             {"SkillRogueGroup",
              "id,rogue_group_id,skill_id,skill_type,weight\n"
              "1,3,50,8,1\n2,3,51,9,1\n3,3,60,6,1\n4,3,61,4,1\n5,3,62,2,1\n"
-             "6,3,52,8,1\n7,3,53,9,1\n8,3,54,8,1\n9,3,63,5,1\n10,3,64,7,1\n11,3,65,4,1\n12,3,66,6,1"},
+             "6,3,52,8,1\n7,3,53,9,1\n8,3,54,8,1\n9,3,63,5,1\n10,3,64,7,1\n11,3,65,4,1\n12,3,66,6,1\n"
+             "13,3,70,1,1\n14,3,71,1,1"},
+            {"Equip", "id,skill\n900,70\n901,0\n"},
             {"LeaderMain", "id,defaultbattle,type\n2,1,1\n"},
             {"LeaderSkill", "id,leader_mainid,index,level,skill\n"
                             "21000,2,1,0,0\n21001,2,1,1,61\n22000,2,2,0,0\n22001,2,2,1,63\n22002,2,2,2,65\n"},
@@ -525,6 +528,20 @@ TEST_F(SkillPoolOfTheLineUp, KeepsOnlyTheSkillsOfTheFightingLineUp)
 {
     const OrvenKit::List<int32_t> kept = SkillHelper::sharedInstance().GetValidRogueSkills(3).Keys();
     EXPECT_EQ(Numbers(kept.begin(), kept.end()), (Numbers{50, 62}));
+}
+
+// Weapon skills 70 and 71: weapon 900 gives 70, weapon 901 none.
+TEST_F(SkillPoolOfTheLineUp, AWeaponsSkillIsOfferedOnlyWhileTheHeroWieldsThatWeapon)
+{
+    SkillHelper& pool = SkillHelper::sharedInstance();
+    const auto battle = StartPool(pool);
+    for (const auto& [weapon, expected] :
+         {std::pair(0, Numbers{50, 62}), std::pair(900, Numbers{50, 62, 70}), std::pair(901, Numbers{50, 62})}) {
+        SCOPED_TRACE(weapon);
+        battle->weapon = weapon;
+        const OrvenKit::List<int32_t> kept = pool.GetValidRogueSkills(3).Keys();
+        EXPECT_EQ(Numbers(kept.begin(), kept.end()), expected);
+    }
 }
 
 TEST_F(SkillPoolOfTheLineUp, TheLeaderAndTheUnlockedPartnersBringTheirSkillsAsActivesAndPassives)
