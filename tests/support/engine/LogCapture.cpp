@@ -39,6 +39,24 @@ int LogCapture::Take(std::string_view text)
     return std::erase_if(m_entries, [&](const Entry& entry) { return MessageOf(entry).find(text) != text.npos; });
 }
 
+size_t LogCapture::Mark() const
+{
+    const std::lock_guard lock(m_mutex);
+    return m_text.size();
+}
+
+std::vector<std::string> LogCapture::Since(size_t mark, std::string_view text) const
+{
+    const std::lock_guard lock(m_mutex);
+    std::vector<std::string> messages;
+    for (const Entry& entry : m_entries) {
+        if (entry.begin >= mark && MessageOf(entry).find(text) != text.npos) {
+            messages.emplace_back(MessageOf(entry));
+        }
+    }
+    return messages;
+}
+
 std::vector<std::string> LogCapture::errors() const
 {
     const std::lock_guard lock(m_mutex);

@@ -21,6 +21,11 @@ public:
     /// Takes out the entries that hold that text, as expected ones, and returns how many there were.
     int Take(std::string_view text);
 
+    /// Where the log stands now: what is logged after lies past the mark, whatever is taken before it.
+    size_t Mark() const;
+    /// The entries logged past the mark that hold that text, in their order.
+    std::vector<std::string> Since(size_t mark, std::string_view text) const;
+
     /// The errors and exceptions that have not been taken.
     std::vector<std::string> errors() const;
 

@@ -5,8 +5,12 @@
 #include "support/game/AssetTest.h"
 #include "support/game/Tables.h"
 
+#include <fmt/format.h>
+#include <gtest/gtest.h>
+
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace Testing {
 
@@ -22,9 +26,13 @@ public:
 
     /// Runs frames until the transitions are over.
     void Settle();
-    /// Touches the node's middle and settles. Throws when something keeps the touch from it.
-    void Tap(std::string_view path);
-    void TapAt(Engine::Vector2 screen);
+    /// Touches the node's middle and settles. Throws when something keeps the touch from it. A tap answers with
+    /// each tip once at most: the test fails where the same words rise twice before the tap settles.
+    void Tap(std::string_view path) { ExpectEachTipOnce(TapNode(path), path); }
+    void TapAt(Engine::Vector2 screen)
+    {
+        ExpectEachTipOnce(Press(screen), fmt::format("the point ({}, {})", screen.x, screen.y));
+    }
 
     static bool Exists(std::string_view path);
     static Engine::Ref<Engine::RectTransform> Node(std::string_view path);
@@ -46,6 +54,17 @@ public:
     static void Screenshot(std::string_view name);
 
 private:
+    /// Taps the node, and returns the words of each tip that rose more than once meanwhile.
+    std::vector<std::string> TapNode(std::string_view path);
+    /// Touches the point and settles, and returns the words of each tip that rose more than once meanwhile.
+    std::vector<std::string> Press(Engine::Vector2 screen);
+    static void ExpectEachTipOnce(const std::vector<std::string>& twice, std::string_view tapped)
+    {
+        for (const std::string& words : twice) {
+            ADD_FAILURE() << "The tip \"" << words << "\" rose twice for one tap on " << tapped;
+        }
+    }
+
     TestRun& m_run;
 };
 

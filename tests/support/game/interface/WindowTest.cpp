@@ -12,10 +12,13 @@
 #include "game/tools/CommonUtils.h"
 #include "game/ui/framework/CommonUtilsWindows.h"
 #include "game/ui/framework/WindowSettings.h"
+#include "game/ui/shell/RollUpTipsWindow.h"
 #include "journey/client/Nodes.h"
 #include "kit/core/assets/loading/AssetLoader.h"
 
 #include <cstdlib>
+#include <map>
+#include <utility>
 
 namespace Testing {
 
@@ -45,21 +48,33 @@ void WindowPlayer::Settle()
     m_run.RunSeconds(kSettlingSeconds);
 }
 
-void WindowPlayer::Tap(std::string_view path)
+std::vector<std::string> WindowPlayer::TapNode(std::string_view path)
 {
     const Value node = Journey::DescribeNode(*Node(path));
     if (!node["obstacle"].isNull()) {
         throw std::runtime_error(fmt::format("{} cannot be tapped: {}", path, node["obstacle"].ToString()));
     }
-    TapAt({FromValue<float>(node["x"]), FromValue<float>(node["y"])});
+    return Press({FromValue<float>(node["x"]), FromValue<float>(node["y"])});
 }
 
-void WindowPlayer::TapAt(Vector2 screen)
+std::vector<std::string> WindowPlayer::Press(Vector2 screen)
 {
+    const size_t mark = m_run.log.Mark();
     Input::Inject(InputEvent::PointerDown(screen));
     m_run.RunFrames();
     Input::Inject(InputEvent::PointerUp(screen));
     Settle();
+
+    constexpr std::string_view kLogged = RollUpTipsWindow::kLogged;
+    std::map<std::string, int> risen;
+    std::vector<std::string> twice;
+    for (const std::string& entry : m_run.log.Since(mark, kLogged)) {
+        std::string words = entry.substr(entry.find(kLogged) + kLogged.size());
+        if (++risen[words] == 2) {
+            twice.push_back(std::move(words));
+        }
+    }
+    return twice;
 }
 
 bool WindowPlayer::Exists(std::string_view path)
