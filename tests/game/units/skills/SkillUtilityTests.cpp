@@ -1,5 +1,6 @@
 #include "engine/render/cameras/Camera.h"
 #include "engine/scene/SceneObject.h"
+#include "engine/scene/Transform.h"
 #include "fix2d/systems/PhysicsComponents.h"
 #include "game/battle/combat/BuffUtility.h"
 #include "game/battle/physics/PhysicsDef.h"
