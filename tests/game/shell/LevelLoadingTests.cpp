@@ -825,25 +825,8 @@ TEST_F(DamagedLogin, TheLoadingScreenSaysSoAndTheGameEnds)
     }
 }
 
-/// The game in the lobby, with the windows' manager that the login's level brings; no content server answers, so each
-/// fetch of the server list falls back to the package's.
-class LoginReturns : public Testing::AssetTest, public Testing::WindowPlayer {
-protected:
-    LoginReturns() : WindowPlayer(static_cast<Testing::TestRun&>(*this))
-    {
-        RestartWithContent({{"scenes/login.lua", R"(use "objects" scene("Login", {}))"}});
-        Testing::LoadSampleTables();
-        windows = Testing::StartWindows();
-        Testing::EnterTheLobby(*this);
-    }
-    void TearDown() override
-    {
-        GameSceneManager::sharedInstance().OnApplicationQuit();
-        AssetTest::TearDown();
-    }
-
-    Ref<WindowsManager> windows;
-};
+/// The game in the lobby; no content server answers, so each fetch of the server list falls back to the package's.
+class LoginReturns : public Testing::LobbyWithWindows {};
 
 // The first entry to the login fetches the server list only when it has none; each return from the lobby fetches it
 // again, since servers may have opened or closed meanwhile.

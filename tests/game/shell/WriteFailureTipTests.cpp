@@ -25,22 +25,9 @@ namespace {
 
 constexpr std::string_view kFull = "The phone's storage is full. The game goes on, but what it saves now may be lost.";
 
-/// The game scene in the lobby of the sample game, with the windows' manager that the login's level brings.
-class WriteFailureTip : public Testing::AssetTest, public Testing::WindowPlayer {
+/// The game scene in the lobby of the sample game.
+class WriteFailureTip : public Testing::LobbyWithWindows {
 protected:
-    WriteFailureTip() : WindowPlayer(static_cast<Testing::TestRun&>(*this))
-    {
-        RestartWithContent({{"scenes/login.lua", R"(use "objects" scene("Login", {}))"}});
-        Testing::LoadSampleTables();
-        windows = Testing::StartWindows();
-        Testing::EnterTheLobby(*this);
-    }
-    void TearDown() override
-    {
-        GameSceneManager::sharedInstance().OnApplicationQuit();
-        AssetTest::TearDown();
-    }
-
     /// The rising tips, oldest first.
     static std::vector<std::string> Tips()
     {
@@ -57,8 +44,6 @@ protected:
         const std::vector<std::string> tips = Tips();
         return std::ranges::find(tips, kFull) != tips.end();
     }
-
-    Engine::Ref<WindowsManager> windows;
 };
 
 TEST_F(WriteFailureTip, AFullDiskIsToldOnceInARunHoweverOftenItsWritesFail)

@@ -4,6 +4,7 @@
 #include "engine/core/Time.h"
 #include "game/shell/GameScene.h"
 #include "game/shell/GameSceneManager.h"
+#include "support/game/Tables.h"
 
 namespace Testing {
 
@@ -18,6 +19,20 @@ void EnterTheLobby(TestRun& run)
     run.RunFrames(3);
     GameSceneManager::curScene()->ChangeToState(GameStateId::Lobby, {}, {OrvenKit::ReservedAction::Terminate, true});
     run.RunFrames(2);
+}
+
+LobbyWithWindows::LobbyWithWindows() : WindowPlayer(static_cast<TestRun&>(*this))
+{
+    RestartWithContent({{"scenes/login.lua", R"(use "objects" scene("Login", {}))"}});
+    LoadSampleTables();
+    windows = StartWindows();
+    EnterTheLobby(*this);
+}
+
+void LobbyWithWindows::TearDown()
+{
+    GameSceneManager::sharedInstance().OnApplicationQuit();
+    AssetTest::TearDown();
 }
 
 } // namespace Testing
