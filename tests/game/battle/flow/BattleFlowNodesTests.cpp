@@ -1,5 +1,6 @@
 #include "devserver/wire/StageWire.h"
 #include "engine/platform/Json.h"
+#include "engine/render/cameras/FollowCamera.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/canvas/Canvas.h"
 #include "game/battle/flow/BattleFlowNodes.h"
@@ -13,11 +14,13 @@
 #include "game/tools/joystick/JoystickController.h"
 #include "game/units/skills/SkillHelper.h"
 #include "kit/base/runtime/text/Format.h"
+#include "support/game/BattleSceneAccess.h"
 #include "support/game/NetTest.h"
 #include "support/game/Tables.h"
 
 #include <fmt/format.h>
 
+#include <cmath>
 #include <memory>
 #include <optional>
 #include <string>
@@ -401,6 +404,44 @@ TEST_F(BattleFlowNodesTest, ThePauseNodePausesOnEveryImpulseAndGoesOnOnce)
     pause.DeactForEnd();
     EXPECT_FALSE(pause.OnNodeUpdate(0.1F, ctx)) << "after the flow's end";
     scene->Resume();
+}
+
+TEST_F(BattleFlowNodesTest, TheCameraNodeGoesOnOnlyOnceTheLensHasTweenedToItsDefaultSize)
+{
+    // The lens tweens over 1.5 s of the engine's frames, which the flow's own ticks do not move; "DefaultCamera" is in
+    // hundredths, and a size below 5 is raised to 5.
+    struct Case {
+        std::string_view name;
+        std::string_view row;
+        float from, to;
+    };
+    const Case cases[] = {
+        {"the default size", "DefaultCamera,800", 5, 8},
+        {"a default below the least", "DefaultCamera,300", 7, 5},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Testing::LoadTables({{"Maps", "id,show_group\n7,0"}, {"Global", fmt::format("id,clint_value_1\n{}", c.row)}});
+        Battle(BattleArgs::Type::Main);
+        const auto camera = Engine::SceneObject::Create("camera")->AddComponent<Engine::FollowCamera>();
+        camera->SetLensSize(c.from);
+        BattleSceneTestAccess::SetCamera(*BattleScene::Current(), camera);
+        flow = Engine::MakeShared<FlowBase>();
+        const NodeList nodes = Opening({"RecovertCameraNode"});
+        EXPECT_EQ(Finished(nodes, 30), std::vector{false}) << "three seconds of the flow's ticks alone";
+        RunSeconds(1.3);
+        flow->Tick(0.1F);
+        EXPECT_FALSE(nodes[2]->isLogicDone()) << "while the lens is on its way";
+        EXPECT_GT(std::abs(camera->lensSize() - c.from), 0.5F);
+        EXPECT_GT(std::abs(camera->lensSize() - c.to), 0.0F);
+        RunSeconds(0.3);
+        EXPECT_FLOAT_EQ(camera->lensSize(), c.to);
+        EXPECT_FALSE(nodes[2]->isLogicDone()) << "the flow goes on in its own update";
+        flow->Tick(0.1F);
+        EXPECT_TRUE(nodes[2]->isLogicDone());
+        flow->MarkDone();
+        Engine::Destroy(camera->sceneObject());
+    }
 }
 
 TEST_F(BattleFlowNodesTest, TheStickNodeShowsTheStickAndWaitsForOne)
