@@ -322,14 +322,17 @@ TEST_F(ActivityServerTest, VideosCountADayAMinuteApartAndAFullDayCounts)
     EXPECT_EQ(activities().tvInfo()->m_days, 1);
     EXPECT_EQ(activities().tvInfo()->m_count, 3);
 
-    // The next day counts from none again.
-    Engine::Clock::Advance(24 * 3600);
-    LogIn();
-    EXPECT_EQ(activities().tvInfo()->m_count, 0);
-    activities().RequestTvReward(1, kVideos, 1);
-    Exchange();
-    EXPECT_EQ(activities().tvInfo()->m_count, 1);
-    EXPECT_EQ(activities().tvInfo()->m_days, 1) << "not all of today's are watched";
+    // Each next day counts from none again, the day after a full day and the day after one video alike.
+    for (const std::string_view after : {"a full day", "one video"}) {
+        SCOPED_TRACE(after);
+        Engine::Clock::Advance(24 * 3600);
+        LogIn();
+        EXPECT_EQ(activities().tvInfo()->m_count, 0);
+        activities().RequestTvReward(1, kVideos, 1);
+        Exchange();
+        EXPECT_EQ(activities().tvInfo()->m_count, 1);
+        EXPECT_EQ(activities().tvInfo()->m_days, 1) << "not all of today's are watched";
+    }
 }
 
 TEST_F(ActivityServerTest, ADayOfVideosIsFullOnlyWithItsLast)
