@@ -407,6 +407,16 @@ TEST_F(BossRushServerTest, TheDaysBestDamageRanksAndPaysItsBandAndThePlaceOnceTh
     const NetBossRush::UserRanks* next = rush().GetBossRankData(2);
     EXPECT_TRUE(next == nullptr || next->Count() == 0);
     EXPECT_EQ(Boss(2).m_dayReward, 0);
+
+    // That day's fight ranks that day alone, as the first day's did.
+    Fight(2, 40'000);
+    Engine::Clock::Advance(kDay);
+    rush().RequestBossRushBaseRankInfo(2);
+    rush().RequestBossRushBossRank(2);
+    Exchange();
+    EXPECT_EQ(ownScore, 0) << "the day after the second day's fight";
+    const NetBossRush::UserRanks* third = rush().GetBossRankData(2);
+    EXPECT_TRUE(third == nullptr || third->Count() == 0);
 }
 
 TEST_F(BossRushServerTest, AGuildRanksByItsMembersDamageAndItsPlaceIsPaidOnceAsTheBossRushOpensTheDayAfter)
