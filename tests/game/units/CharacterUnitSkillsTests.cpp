@@ -9,6 +9,7 @@
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 namespace TansyGame {
@@ -23,14 +24,15 @@ class Fighter final : public CharacterUnit {};
 // Group 7: three levels, cool-downs 1.5, 1.2 and 1 s. Groups 21 to 27 take a main slot at one level each; group 30 is
 // of rogue type 2. Groups 8 and 9 are the weapon skills that replace 7. Equip 10101 is the default weapon, of group 7.
 // Group 31, of two levels, shows a weapon of its own in the unit's hand. Equip 10102 names no skill and 10103 a group
-// without rows.
+// without rows. Group 60 strikes every 0.5 s.
 const Testing::InlineTables kTables{
-    {"Skill", "id,group_id,lv,next_id,cool_down,rogue_type,replace_weapon,replace_slot\n"
-              "701,7,1,702,1500,1,,\n702,7,2,703,1200,1,,\n703,7,3,0,1000,1,,\n801,8,1,0,800,1,,\n"
-              "901,9,1,0,900,1,,\n2101,21,1,0,100,1,,\n2201,22,1,0,100,1,,\n2301,23,1,0,100,1,,\n"
-              "2401,24,1,0,100,1,,\n2501,25,1,0,100,1,,\n2601,26,1,0,100,1,,\n2701,27,1,0,100,1,,\n"
-              "3001,30,1,0,100,2,,\n3101,31,1,3102,100,1,Prefab/weapon/staff,slot_hand\n"
-              "3102,31,2,0,100,1,Prefab/weapon/staff,slot_hand"},
+    {"Skill", "id,group_id,lv,next_id,cool_down,rogue_type,replace_weapon,replace_slot,skill_type,skill_para\n"
+              "701,7,1,702,1500,1,,,,\n702,7,2,703,1200,1,,,,\n703,7,3,0,1000,1,,,,\n801,8,1,0,800,1,,,,\n"
+              "901,9,1,0,900,1,,,,\n2101,21,1,0,100,1,,,,\n2201,22,1,0,100,1,,,,\n2301,23,1,0,100,1,,,,\n"
+              "2401,24,1,0,100,1,,,,\n2501,25,1,0,100,1,,,,\n2601,26,1,0,100,1,,,,\n2701,27,1,0,100,1,,,,\n"
+              "3001,30,1,0,100,2,,,,\n3101,31,1,3102,100,1,Prefab/weapon/staff,slot_hand,,\n"
+              "3102,31,2,0,100,1,Prefab/weapon/staff,slot_hand,,\n"
+              "6001,60,1,0,500,1,,,1,250 90"},
     {"SkillPassive", "id,group_id,lv,rogue_type\n"
                      "4101,41,1,1\n4201,42,1,1\n4301,43,1,1\n4401,44,1,1\n4501,45,1,1\n4601,46,1,1\n4701,47,1,1\n"
                      "4801,48,1,3"},
@@ -38,15 +40,36 @@ const Testing::InlineTables kTables{
     {"Global", "id,clint_value_1\nNoWeaponDefault,10101"},
 };
 
+/// Hears each unit's strikes, as the battle does when a skill casts.
+struct CountingProducer final : IProducer {
+    explicit CountingProducer(Entity caster) : caster(caster) {}
+    bool Emit(const OrvenKit::List<TargetInfo>*) override
+    {
+        casts.push_back(caster);
+        return true;
+    }
+    void Tick(float) override {}
+    void Dispose() override {}
+    int32_t GetBulletCount() const override { return 0; }
+
+    Entity caster;
+    static inline std::vector<Entity> casts;
+};
+
 struct SkillsTest : Testing::KitTest {
     SkillsTest()
     {
         Testing::LoadTables(kTables);
         game.Init();
+        CountingProducer::casts.clear();
+        SetProducerMaker(SkillType::RangAttack, [](SkillAdapter& skill, const DBConfig::Skill&) -> Shared<IProducer> {
+            return MakeShared<CountingProducer>(skill.hostEntity());
+        });
     }
     // Before the run ends, which takes the instance with it.
     void TearDown() override
     {
+        SetProducerMaker(SkillType::RangAttack, nullptr);
         game.UnInit();
         KitTest::TearDown();
     }
@@ -112,6 +135,35 @@ TEST_F(SkillsTest, EveryHeldSkillCoolsDownWithItsUnitAndNoneWhileItHasFallen)
     unit->Revive();
     unit->Tick(0.5f);
     EXPECT_FALSE(slow->isCooling());
+}
+
+TEST_F(SkillsTest, AHeldSkillCastsOnlyWhenAskedWhileAGainedOneCastsByItselfEachTimeItHasCooled)
+{
+    // Held skills are the leaders' skills of the battle's buttons: one made ready, one cast when asked, one prepared
+    // before it was asked.
+    const Shared<Fighter> gained = Make();
+    const Shared<Fighter> ready = Make();
+    const Shared<Fighter> asked = Make();
+    const Shared<Fighter> prepared = Make();
+    ASSERT_TRUE(gained->AddActiveSkill(60, true, 1, false));
+    ASSERT_TRUE(ready->GetOrAddSkillWithNoTick(6001));
+    asked->UseSkill(6001, 1);
+    prepared->PrepareSkillUse(6001);
+    prepared->UseSkill(6001, 1);
+    const auto castsOf = [](const Shared<Fighter>& unit) {
+        return std::count(CountingProducer::casts.begin(), CountingProducer::casts.end(), unit->entity());
+    };
+    EXPECT_EQ(castsOf(asked), 1);
+    EXPECT_EQ(castsOf(prepared), 1);
+    for (int32_t tick = 0; tick < 4; ++tick) {
+        for (const Shared<Fighter>& unit : {gained, ready, asked, prepared}) {
+            unit->Tick(0.25F);
+        }
+    }
+    EXPECT_EQ(castsOf(gained), 2) << "at once, then after its 0.5 s";
+    EXPECT_EQ(castsOf(ready), 0);
+    EXPECT_EQ(castsOf(asked), 1);
+    EXPECT_EQ(castsOf(prepared), 1);
 }
 
 TEST_F(SkillsTest, SixSkillsFillTheMainSlotsAndExtraSkillsTakeNone)
