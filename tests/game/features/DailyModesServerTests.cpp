@@ -116,13 +116,17 @@ TEST_F(DailyModesServerTest, ADailyStagePaysAWinItsPickUpsAndItsDropAndALossItsS
         double wait;
         std::optional<int8_t> result; // none: refused at the begin
         int32_t gold, entries;
+        /// Seconds between the begin and the end.
+        double fought;
     };
     const Case cases[] = {
-        {"a win keeps the 150 gold picked up", 0, kWin, 150 + 2000, 1},
-        {"a loss keeps nothing picked up", 0, kLose, 500, 2},
-        {"a third entry is refused", 0, std::nullopt, 0, 2},
-        {"a second before midnight", 12 * kHour - 1, std::nullopt, 0, 2},
-        {"the next day", 1, kWin, 150 + 2000, 1},
+        {"a win keeps the 150 gold picked up", 0, kWin, 150 + 2000, 1, 0},
+        {"a loss keeps nothing picked up", 0, kLose, 500, 2, 0},
+        {"a third entry is refused", 0, std::nullopt, 0, 2, 0},
+        {"a second before midnight", 12 * kHour - 1, std::nullopt, 0, 2, 0},
+        {"the next day", 1, kWin, 150 + 2000, 1, 0},
+        {"begun a second before the next midnight, it ends in the day after and counts there", kDay - 1, kWin,
+         150 + 2000, 1, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -135,6 +139,7 @@ TEST_F(DailyModesServerTest, ADailyStagePaysAWinItsPickUpsAndItsDropAndALossItsS
         ASSERT_TRUE(begun);
         EXPECT_EQ(*begun == 0, c.result.has_value()) << int{*begun};
         if (c.result) {
+            Engine::Clock::Advance(c.fought);
             daily().RequestStageDailyEnd(11, 40, *c.result, Items({{kGold, 150}}));
             Exchange();
         }
