@@ -465,7 +465,8 @@ TEST_F(BossRushServerTest, AGuildRanksByItsMembersDamageAndItsPlaceIsPaidOnceAsT
         {"a place whose answers the link lost is paid once, and the bag told again", 1, true, true, 0, 100, 3000, 100,
          0},
         {"paid once", 0, false, false, 0, 0, 0, 0, 0},
-        {"a day after one without a fight pays nothing", 1, false, false, 0, 0, 0, 0, 0},
+        {"a day after one without a fight pays nothing", 1, false, false, 0, 0, 0, 0, 10'000},
+        {"two days after a fight, the day between unseen, ranks anew and pays nothing", 2, false, false, 0, 0, 0, 0, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
