@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -118,6 +119,16 @@ TEST_F(BagServerTest, AGrantsLinesOfOneItemAddUpInTheBagAndInTheRecord)
         EXPECT_EQ(DevServer::Record(server).energy, energy + 1) << "and a single point of energy";
     });
     EXPECT_EQ(NetItem::sharedInstance().GetItemNumByID(kGold), 15);
+}
+
+TEST_F(BagServerTest, TheWindowOfTheGainsShowsWhatEachLineOfAGrantGaveInTheBagAndOutsideIt)
+{
+    // The bag's gold is told as its new total, and experience and energy, which it does not hold, as what was given.
+    windows().gains.clear();
+    OnServer([](DevServer::Player& server) {
+        DevServer::Give(server, {{kGold, 7}, {kExperience, 30}, {kEnergy, 4}, {kGold, 8}}, DevServer::kNoItemReason);
+    });
+    EXPECT_EQ(windows().gains, std::vector<std::string>{"201x7 101x30 102x4 201x8"});
 }
 
 TEST_F(BagServerTest, ADropIsItsRowsThatNameAnItemAndACount)
