@@ -45,9 +45,9 @@ namespace {
 constexpr int32_t kZone = 8 * 3600;
 constexpr int32_t kDay = 20'000 * 86400;
 
-/// Boss 1 opens at 10:00 of the server's day for two hours. The advert menu runs activity 50, which allows two adverts
-/// an hour apart. Slot 1 refines to level 2 at most, for 5 of item 201 a level. The arena's support places open after
-/// 3 and 5 fights.
+/// Boss 1 opens at 10:00 of the server's day for two hours, boss 2 at 20:00, when UTC is still on the same day. The
+/// advert menu runs activity 50, which allows two adverts an hour apart. Slot 1 refines to level 2 at most, for 5 of
+/// item 201 a level. The arena's support places open after 3 and 5 fights.
 class RedPointChecksModesTest : public ManagerTest {
 protected:
     RedPointChecksModesTest()
@@ -56,7 +56,7 @@ protected:
                     {"MainMenu", "id,sp_value,index\n200005,50,0\n100001,0,1\n100002,0,2\n100033,0,0\n100036,0,0\n"},
                     {"Pets", "id\n7\n"},
                     {"ActivityTv", "id,activity_id,ad_count,ad_cd\n1,49,9,0\n2,50,2,3600\n"},
-                    {"BossRush", "id,time_start,duration,challenge_num\n1,600,120,2\n"},
+                    {"BossRush", "id,time_start,duration,challenge_num\n1,600,120,2\n2,1200,120,2\n"},
                     {"ArenaRank", "id\n3\n"},
                     {"ArenaSupport", "id,unlock\n1,5\n2,3\n"},
                     {"EquipFortify", "id,cost_item,cost_itemNum\n100000,201,5\n100001,201,5\n100002,201,5\n"
@@ -149,12 +149,15 @@ TEST_F(RedPointChecksModesTest, GuildEnergyCanBeAskedForUpToTheDaysAllowanceOnce
 
 TEST_F(RedPointChecksModesTest, ABossLightsOnlyWithinItsHoursOfTheServersDay)
 {
-    Receive(Wire::G2U_BossRushInfo{.boss = {{.type = 1, .count = 1}}});
     struct Case {
+        uint8_t boss;
         int32_t hours, minutes, seconds, lit;
     };
-    for (const Case& c : {Case{9, 59, 59, 0}, Case{10, 0, 0, 1}, Case{11, 59, 59, 1}, Case{12, 0, 0, 0}}) {
-        SCOPED_TRACE(testing::Message() << c.hours << ":" << c.minutes << ":" << c.seconds);
+    for (const Case& c : {Case{1, 9, 59, 59, 0}, Case{1, 10, 0, 0, 1}, Case{1, 11, 59, 59, 1}, Case{1, 12, 0, 0, 0},
+                          Case{2, 19, 59, 59, 0}, Case{2, 20, 0, 0, 1}, Case{2, 21, 59, 59, 1}, Case{2, 22, 0, 0, 0}}) {
+        SCOPED_TRACE(testing::Message() << "boss " << int{c.boss} << " at " << c.hours << ":" << c.minutes << ":"
+                                        << c.seconds);
+        Receive(Wire::G2U_BossRushInfo{.boss = {{.type = c.boss, .count = 1}}});
         At(c.hours, c.minutes, c.seconds);
         EXPECT_EQ(CheckBossRushChallengeCount(SValue::nil), c.lit);
     }
