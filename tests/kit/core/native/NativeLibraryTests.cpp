@@ -45,6 +45,8 @@ protected:
     const std::string out = PathOf("out");
 };
 
+using NativeLibraryDeathTest = NativeLibrary;
+
 TEST_F(NativeLibrary, FilesAreReachedByLongNamesInAnyScript)
 {
     std::string path = out;
@@ -119,6 +121,22 @@ TEST_F(NativeLibrary, EachStartUpLineIsWrittenByTheFirstSetUpOfTheRunAlone)
     }
     EXPECT_LE(log.Take("DiskSpaceRequireHandler Setup."), 1);
     EXPECT_LE(log.Take("DiskSpaceRequireHandler Setup OK."), 1);
+}
+
+// The hook's set-up lines belong to the process: one that starts afresh has them written by its first set-up alone.
+TEST_F(NativeLibraryDeathTest, AFreshProcessTellsOfTheDiskSpaceHookAtItsFirstSetUpAlone)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            for (int again = 0; again < 3; ++again) {
+                DiskSpaceRequireHandler::Setup();
+            }
+            std::fprintf(stderr, "told %d and %d\n", log.Take("DiskSpaceRequireHandler Setup."),
+                         log.Take("DiskSpaceRequireHandler Setup OK."));
+            std::_Exit(0);
+        },
+        testing::ExitedWithCode(0), "told 1 and 1\n");
 }
 
 TEST_F(NativeLibrary, UnzipTakesTheChosenFolders)
