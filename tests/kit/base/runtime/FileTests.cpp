@@ -189,6 +189,9 @@ TEST_F(KitFiles, PrefersTheCopyToThePackageAndThePackageToTheHooks)
     folder.Write("data/StreamingAssets/Global.cfg", "copied");
     EXPECT_EQ(Load("Global.cfg"), From(Where::PersistentFile, "copied"));
     EXPECT_EQ(Load("Global.cfg", true), From(Where::BuiltinPackage, "packaged"));
+    // A run that plays has no edit-mode hooks to set up, and says so once, however many files it reads.
+    constexpr std::string_view kNoEditModeHooks = "StreamingAssetsLoader.LazyInit is skipped for playing mode.";
+    EXPECT_EQ(log.Take(kNoEditModeHooks), 1);
 
     Restart();
     Loader::SetEnableFullCache(false);
@@ -197,6 +200,7 @@ TEST_F(KitFiles, PrefersTheCopyToThePackageAndThePackageToTheHooks)
         << "a file at the top is read without the full cache";
     Loader::SetEnableFullCache(true);
     EXPECT_NE(Loader::LoadBytes("Sub/Deep.txt"), std::nullopt);
+    EXPECT_EQ(log.Take(kNoEditModeHooks), 1) << "a new run says so again";
 }
 
 TEST_F(KitFiles, NeverLoadsFromOutsideTheAssetRoot)
