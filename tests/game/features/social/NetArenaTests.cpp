@@ -279,14 +279,16 @@ TEST_F(NetArenaTest, OnlyTheSettlementsLastSecondEndsTheCountdownAsItStarts)
 {
     struct Case {
         int32_t seconds;
-        size_t asked;
+        size_t asked, askedInTheNextSeconds;
     };
-    for (const Case c : {Case{299, 0}, Case{300, 1}, Case{301, 0}, Case{12 * 3600, 0}, Case{86399, 0}}) {
+    for (const Case c : {Case{299, 0, 1}, Case{300, 1, 0}, Case{301, 0, 0}, Case{12 * 3600, 0, 0}, Case{86399, 0, 0}}) {
         SCOPED_TRACE(c.seconds);
         GameTime::SetServerTime(kMidnight + c.seconds);
         TakeSent<Wire::U2G_ArenaBaseInfo>();
         arena().StartCountDown();
         EXPECT_EQ(TakeSent<Wire::U2G_ArenaBaseInfo>().size(), c.asked);
+        RunSeconds(2.5);
+        EXPECT_EQ(TakeSent<Wire::U2G_ArenaBaseInfo>().size(), c.askedInTheNextSeconds);
         arena().CancelTimer();
     }
 }
