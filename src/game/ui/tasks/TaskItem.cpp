@@ -1,5 +1,6 @@
 #include "game/ui/tasks/TaskItem.h"
 
+#include "engine/core/Service.h"
 #include "engine/core/types/Fields.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
@@ -46,13 +47,17 @@ constexpr int32_t kWeekTaskBadge = 10036;
 
 using UIExtension::Show;
 
+/// The conditions missing from the tables that this run has told of.
+struct ToldConditions {
+    std::unordered_set<int32_t> ids;
+};
+
 /// The task's condition row, or none when the task names a condition that the tables lack; each such condition is
 /// told once a run, and its task shows without a description and with a goal of 0, as the task lists sort it.
 Row<DBConfig::Cond> CondOf(int32_t condId)
 {
     const Row<DBConfig::Cond> cond = DBConfig::Cond::Get(condId);
-    static std::unordered_set<int32_t> told;
-    if (!cond && told.insert(condId).second) {
+    if (!cond && Engine::Service<ToldConditions>().ids.insert(condId).second) {
         ULogFile::sharedInstance().LogError("task condition {0} is not in the tables", condId);
     }
     return cond;
