@@ -124,6 +124,7 @@ TEST_F(SkillsTest, EveryHeldSkillCoolsDownWithItsUnitAndNoneWhileItHasFallen)
     const Shared<SkillAdapter> quick = unit->GetOrAddSkillWithNoTick(801);
     ASSERT_TRUE(slow && quick);
     EXPECT_EQ(unit->GetOrAddSkillWithNoTick(701), slow) << "one of a group";
+    EXPECT_FALSE(unit->GetOrAddSkillWithNoTick(799)) << "a skill without a row";
     slow->StartCoolDown();
     quick->StartCoolDown();
     unit->Tick(1);
@@ -208,8 +209,10 @@ TEST_F(SkillsTest, TheWeaponKeepsItsPlaceWhenItsSkillIsReplaced)
 
     EXPECT_FALSE(unit->ReplaceMainWeaponSkill(7, 1)) << "its own group";
     EXPECT_FALSE(Make()->ReplaceMainWeaponSkill(8, 1)) << "a unit without a weapon";
+    EXPECT_FLOAT_EQ(unit->GetProp(Index::SKILL_COOL), 1.2F);
     EXPECT_TRUE(unit->ReplaceMainWeaponSkill(8, 1));
     EXPECT_EQ(unit->GetMianSkillID(), 801);
+    EXPECT_FLOAT_EQ(unit->GetProp(Index::SKILL_COOL), 0.8F * 2) << "added as it is made, and again by the weapon";
     EXPECT_FALSE(unit->TryGetExistSkill(7));
     EXPECT_EQ(weapon->skillGroup(), 8);
 
@@ -217,6 +220,10 @@ TEST_F(SkillsTest, TheWeaponKeepsItsPlaceWhenItsSkillIsReplaced)
     unit->ReplaceSkill(21, 22, SkillUseType::Active, 1);
     EXPECT_EQ(unit->GetMainSkillGroupID(), 8) << "another skill leaves the weapon alone";
     EXPECT_TRUE(unit->TryGetExistSkill(22));
+    unit->AddPassiveSkill(41, 1, true, false);
+    unit->ReplaceSkill(41, 42, SkillUseType::Passive, 1);
+    EXPECT_FALSE(unit->TryGetExistSkill(41)) << "a passive's mix takes its place";
+    EXPECT_TRUE(unit->TryGetExistSkill(42));
     unit->ReplaceSkill(8, 9, SkillUseType::Weapon, 1);
     EXPECT_EQ(unit->mainWeapon(), weapon);
     EXPECT_EQ(weapon->skillGroup(), 9);

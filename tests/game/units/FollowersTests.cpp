@@ -24,7 +24,8 @@ using Rook::Fix2D::Position2D;
 // group 50 (two levels, a strike every second from the start) and passive group 70 belong to a follower of role 303, as
 // the companion skills of the sample game belong to its fox. Group 52, of two levels, belongs to a roamer of role 1
 // and shows a weapon of its own in that follower's hand; passive group 72 belongs to that roamer too. Groups 53 and 73
-// belong to a role that does not exist, skill group 54 to chain role 301 and passive group 74 to chain role 302.
+// belong to a role that does not exist, skill group 54 to chain role 301 and passive group 74 to chain role 302. Group
+// 50 has a passive too.
 const Testing::InlineTables kTables{
     {"Role", "id,follow_type,follow_ai\n1,1,\n301,0,\n302,0,\n303,1,\n304,0,\n305,1,1\n306,0,"},
     {"Global", "id,clint_value_1\nfollow_dis,100"},
@@ -35,7 +36,8 @@ const Testing::InlineTables kTables{
      "5201,52,1,5202,1,250 90,1000,10000,1,Prefab/weapon/staff,slot_hand\n"
      "5202,52,2,0,1,250 90,1000,10000,1,Prefab/weapon/staff,slot_hand\n"
      "5301,53,1,0,1,250 90,1000,10000,399,,\n5401,54,1,0,1,250 90,1000,10000,301,,"},
-    {"SkillPassive", "id,group_id,lv,minor_role\n7001,70,1,303\n7201,72,1,1\n7301,73,1,399\n7401,74,1,302"},
+    {"SkillPassive",
+     "id,group_id,lv,minor_role\n7001,70,1,303\n7201,72,1,1\n7301,73,1,399\n7401,74,1,302\n5091,50,1,303"},
 };
 
 /// Counts the strikes of each unit's skills.
@@ -200,6 +202,8 @@ TEST_F(FollowersTest, AFollowerOnABodyOfItsOwnTakesItsBodyWithItWhenItGoes)
     const Entity unit = rider->entity();
     const Entity body = rider->positionEntity();
     ASSERT_NE(body, unit);
+    EXPECT_FALSE(world.Has<PhysicsColliderBlob>(unit));
+    EXPECT_FALSE(world.Has<PhysicsColliderBlob>(body)) << "neither the unit nor its body collides";
     leader->RemoveFollowCharacter(rider);
     EXPECT_FALSE(world.Exists(unit));
     EXPECT_FALSE(world.Exists(body)) << "its body goes too";
@@ -298,6 +302,7 @@ TEST_F(FollowersTest, AFollowersSkillBringsItsFollowerWhoCastsItAloneWithTheLead
     const Shared<ISkill> passive = leader->AddPassiveSkill(70, 1, true, true);
     ASSERT_TRUE(passive);
     EXPECT_EQ(passive->hostEntity(), fox->entity());
+    ASSERT_TRUE(leader->AddPassiveSkill(50, 1, true, true));
     EXPECT_EQ(leader->aiCharacters().list().Count(), 1) << "one follower of a role";
 
     // The battle ticks both every 0.1 s; the skill strikes at once and then every second, by the follower's tick
@@ -311,7 +316,7 @@ TEST_F(FollowersTest, AFollowersSkillBringsItsFollowerWhoCastsItAloneWithTheLead
     // Taken away without its follower, as a mix takes the skill's place; then with it.
     leader->DelSkill(50, false);
     EXPECT_FALSE(leader->TryGetExistSkill(50));
-    EXPECT_FALSE(fox->TryGetExistSkill(50));
+    EXPECT_FALSE(fox->TryGetExistSkill(50)) << "neither its active skill nor its passive";
     EXPECT_TRUE(leader->aiCharacters().ContainsKey(303));
     ASSERT_TRUE(leader->AddActiveSkill(50, true, 1, true));
     EXPECT_EQ(leader->TryGetExistSkill(50)->hostEntity(), fox->entity()) << "the same follower takes it again";
@@ -360,6 +365,14 @@ TEST_F(FollowersTest, AFollowersSkillThatComesWhileTheLeadersSkillsAreOffComesOf
     EXPECT_FALSE(skill->isEnable());
     leader->SetAllMainSlotSkillEnableState(SkillUseType::Active, true);
     EXPECT_TRUE(skill->isEnable());
+    // A follower's passive takes a main slot of the leader's, and goes off and on with the leader's passives.
+    const Shared<ISkill> passive = leader->AddPassiveSkill(70, 1, true, true);
+    ASSERT_TRUE(passive);
+    leader->SetAllMainSlotSkillEnableState(SkillUseType::Passive, false);
+    EXPECT_FALSE(passive->isEnable());
+    EXPECT_TRUE(skill->isEnable());
+    leader->SetAllMainSlotSkillEnableState(SkillUseType::Passive, true);
+    EXPECT_TRUE(passive->isEnable());
 }
 
 TEST_F(FollowersTest, AFollowersWeaponStaysInTheFollowersHandAsTheLeaderLevelsItsSkill)

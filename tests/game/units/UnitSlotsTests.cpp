@@ -145,6 +145,10 @@ TEST_F(SlotsTest, AWeaponTurnsToItsAimAndStaysUprightFacingLeft)
     unit->SetSlotDir("tail", 90);
     EXPECT_NEAR(hand->localEulerAngles().z, 45, 1e-3F) << "a point that the model lacks turns nothing";
 
+    // Another model in the hand fires from its own points.
+    weapon.SetWeaponToSlot("Prefab/bow", "hand");
+    EXPECT_EQ(weapon.GetFirePos("string", {9, 9}), Vector2());
+
     weapon.UnInit();
     EXPECT_FALSE(weapon.body()->sceneObject()->activeSelf());
 }

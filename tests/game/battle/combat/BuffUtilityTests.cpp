@@ -128,6 +128,10 @@ TEST_F(BuffUtilityTest, AddingAgainStacksOrRenewsByTheRefreshType)
         if (c.entries > 0) {
             EXPECT_EQ(LifeOfFirst(target, c.buffId), c.life);
         }
+        if (c.life > 0) {
+            Frames(5);
+            EXPECT_EQ(Count(target, c.buffId), 0) << "each ends with its life, renewed or not";
+        }
     }
 }
 
@@ -184,6 +188,11 @@ TEST_F(BuffUtilityTest, WithTheDiagnosticsARenewalAndAnAdditionRefusedAtTheCapAr
     }
     EXPECT_EQ(told(4, "刷新buff {0}"), 1) << "the one there, renewed by the second addition";
     EXPECT_EQ(told(3, "刷新buff {0}"), 0) << "kept as it is";
+    EXPECT_EQ(told(2, BuffUtility::kAddedLine), 3) << "each addition that made one";
+    const Entity muted = Monster();
+    BuffUtility::AddBuff(Entity{}, muted, 9);
+    BuffUtility::AddBuff(Entity{}, muted, 10);
+    EXPECT_EQ(told(10, "{0} 排除buff 9"), 1) << "the buff that it ended";
     OrvenKit::UDebug::SetEnable(debug, false);
 }
 

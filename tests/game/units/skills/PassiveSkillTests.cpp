@@ -147,9 +147,15 @@ TEST_F(Passives, EveryThirdHurtOutsideTheCoolDownActivates)
     hurt(1);
     EXPECT_EQ(Buffs(), 2);
     BattleEvents::onHurted.Raise(world.Create(PlayerAuth{}));
+    for (int32_t tick = 0; tick < 10; ++tick) {
+        skill->Tick(0.1f);
+    }
     skill->SetEnable(false);
     hurt(3);
     EXPECT_EQ(Buffs(), 2) << "disabled, it hears nothing";
+    skill->SetEnable(true);
+    hurt(3);
+    EXPECT_EQ(Buffs(), 3) << "enabled again, it hears";
 }
 
 TEST_F(Passives, KillsCountTwiceAndHitsCountByTheirGroup)

@@ -272,6 +272,8 @@ TEST_F(Targeting, BuffsGoToTheTargetOrTheCasterByTheirFlagAndChance)
     EXPECT_FALSE(BuffUtility::CheckExistBuff(caster, 6)) << "a chance of 0 never does";
     SkillUtility::OnSkillHitTarget(12, Entity::Null, caster, Entity::Null);
     EXPECT_FALSE(BuffUtility::CheckExistBuff(caster, 5)) << "no target: skipped, not given to the caster";
+    SkillUtility::OnSkillEmit(12, Entity::Null, caster);
+    EXPECT_FALSE(BuffUtility::CheckExistBuff(caster, 5)) << "not on a cast";
     SkillUtility::OnSkillEmit(13, Entity::Null, caster);
     EXPECT_TRUE(BuffUtility::CheckExistBuff(caster, 7)) << "a cast's own buffs go to the caster";
     SkillUtility::OnSkillHitTarget(13, Entity::Null, caster, target);
