@@ -38,6 +38,8 @@
 
 #include <fmt/format.h>
 
+#include <atomic>
+#include <memory>
 #include <set>
 #include <string>
 #include <utility>
@@ -292,6 +294,42 @@ TEST_F(FollowedSettings, TheFollowButtonShowsItsRewardWithItsCountOnceTheServerS
     Receive(DevServer::Wire::G2U_PayAttentionTo{});
     Settle();
     EXPECT_EQ(TextOf("SettingWindow/ConcernReward/RewardNum"), "x100");
+}
+
+TEST_F(FollowedSettings, TheFollowRewardIsAskedForOnceThePageOpensAndNeverAgainOnceTaken)
+{
+    // A device on which every address opens, counting them.
+    class Willing : public Device {
+    public:
+        explicit Willing(std::shared_ptr<std::atomic<int>> opened) : m_opened(std::move(opened)) {}
+
+    private:
+        bool Launch(const std::string&) override
+        {
+            ++*m_opened;
+            return true;
+        }
+        std::shared_ptr<std::atomic<int>> m_opened;
+    };
+    auto opened = std::make_shared<std::atomic<int>>(0);
+    Device::Install(std::make_unique<Willing>(opened));
+    const auto follow = [this] {
+        Tap("SettingWindow/BtnConcern");
+        // The page opens on a worker, and its answer comes on a later frame.
+        RunSeconds(0.5);
+        return TakeSent<DevServer::Wire::U2G_PayAttentionToReward>().size();
+    };
+    Open(WindowIDsStatic::SettingWindow());
+    Receive(DevServer::Wire::G2U_PayAttentionTo{});
+    Settle();
+    EXPECT_EQ(follow(), 1U);
+
+    Receive(DevServer::Wire::G2U_PayAttentionToReward{.result = 0});
+    Settle();
+    EXPECT_FALSE(Exists("SettingWindow/ConcernReward"));
+    EXPECT_EQ(follow(), 0U) << "once taken, the reward is not asked for again";
+    EXPECT_EQ(opened->load(), 2) << "the page still opens";
+    Device::Install(nullptr);
 }
 
 /// The preview's conditions, for a player whose role was made at 23:00 of a server day.
