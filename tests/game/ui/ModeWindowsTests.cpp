@@ -760,6 +760,12 @@ TEST_F(DailyChallengePanel, TheDaysBlessingAndCurseShowOnceADayEachOnItsOwnSide)
             Settle();
         }
     }
+    // Shown yesterday, the notice opens again today.
+    GameSetting::Save(GameSetting::SETTING_KEY_ShOW_DAILYCHALLENGE_TIME, GameTime::GetServerTime(true) - 86400);
+    panel->SetActive(false);
+    panel->SetActive(true);
+    RunSeconds(0.5);
+    EXPECT_TRUE(Exists("BuffShowWindow")) << "a new day";
 }
 
 TEST_F(DailyChallengePanel, FightsTodaysStageAndOpensTheBoxesOfTheBossesBeaten)
