@@ -204,7 +204,8 @@ TEST_F(BattleHud, TheGuidedBattleStartsPausedBehindTheControlGuideOncePerAccount
     manager->Close(WindowIDsStatic::BattleWindow());
     Settle();
 
-    // Done once, the guides stay away, and no other map has them.
+    // Done once, the guides stay away from the next battle's window, and no other map has them.
+    Open(WindowIDsStatic::BattleWindow());
     for (const int32_t map : {1000, 10001}) {
         SCOPED_TRACE(map);
         scene->battleArgs()->mapId = map;
