@@ -1,8 +1,10 @@
 #include "engine/render/Display.h"
 #include "engine/render/Screen.h"
 #include "engine/render/image/Bitmap.h"
+#include "engine/render/textures/Sprite.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/images/Image.h"
 #include "engine/ui/scrolling/ScrollView.h"
 #include "game/features/activities/NetActivityManager.h"
 #include "game/features/growth/NetTalent.h"
@@ -18,6 +20,7 @@
 #include "game/tables/MainMenu.h"
 #include "game/tables/PlayerLv.h"
 #include "game/ui/UI.h"
+#include "game/ui/lobby/IconFlyWindow.h"
 #include "game/ui/lobby/MenuComponent.h"
 #include "game/ui/widgets/UIText.h"
 #include "support/game/WindowTest.h"
@@ -287,6 +290,31 @@ TEST_F(LobbyBars, AnEnergyPeriodOverBeforeItsCountdownBeganIsFollowedByAWholeOne
     const std::string countdown = "TopResWindow/CoinList/#1/CountDown";
     ASSERT_TRUE(RunUntil([&countdown] { return TextOf(countdown).starts_with("9m"); }, 5));
     EXPECT_EQ(TextOf(countdown), "9m 59s");
+}
+
+TEST_F(LobbyBars, FlyingIconsLandOnTheCounterOfTheirOwnItemAndExperienceOnItsBar)
+{
+    // The bar as it opens, before any screen names its counters.
+    IconFlyDataManager::ClearFlyToCache();
+    Open(WindowIDsStatic::TopResWindow());
+    Settle();
+    const FlyIconMap& to = IconFlyDataManager::toItems();
+    ASSERT_TRUE(to.ContainsKey(101));
+    EXPECT_EQ(to[101].obj.get(), Node("TopResWindow/Exp/Fill").get()) << "experience fills its bar";
+
+    // Each counter of the set that a screen asks for takes the icons of its own item, on that item's picture.
+    const int32_t shown[] = {102, 202, 201};
+    Sig().Player.SetTopRes.Raise(TArrayView<int32_t>(shown));
+    Settle();
+    for (const auto& [id, picture] :
+         {std::pair<int32_t, std::string_view>{102, "energy"}, {202, "gem"}, {201, "gold"}}) {
+        SCOPED_TRACE(id);
+        ASSERT_TRUE(to.ContainsKey(id));
+        const Ref<Transform> counter = to[id].obj;
+        ASSERT_TRUE(counter);
+        EXPECT_TRUE(counter->IsChildOf(Node("TopResWindow/CoinList")));
+        EXPECT_EQ(counter->GetComponent<Image>()->sprite()->name(), picture);
+    }
 }
 
 TEST_F(LobbyBars, TheBackdropKeepsItsCloudsOffTheCountersAndItsFlowersOutOfTheUnfoldedLeftBar)
