@@ -5,6 +5,7 @@
 #include "engine/ui/controls/Toggle.h"
 #include "engine/ui/images/Image.h"
 #include "game/features/activities/NetActivityManager.h"
+#include "game/features/player/CommonUtilsItems.h"
 #include "game/features/player/NetPlayer.h"
 #include "game/features/player/PlayerData.h"
 #include "game/guides/RedPointSystem.h"
@@ -15,6 +16,7 @@
 #include "game/ui/UI.h"
 #include "game/ui/activities/SevenDayActivityWindow.h"
 #include "game/ui/activities/WatchTVWindow.h"
+#include "game/ui/lobby/IconFlyWindow.h"
 #include "game/ui/widgets/EquipItem.h"
 
 #include <fmt/format.h>
@@ -285,6 +287,10 @@ TEST_F(ActivityWindows, AClaimedTaskGoesLastAndItsPointsOpenTheBoxTheyReach)
     EXPECT_TRUE(Exists(list + "#2/Got"));
     EXPECT_FALSE(Exists(list + "#2/BtnGet"));
     EXPECT_EQ(TextOf("SevenDayActivityWindow/TotalScore"), "50");
+    const FlyIconMap& to = IconFlyDataManager::toItems();
+    ASSERT_TRUE(to.ContainsKey(CommonUtils::kItemTaskPoints));
+    EXPECT_EQ(to[CommonUtils::kItemTaskPoints].obj.get(), Node("SevenDayActivityWindow/TotalScore").get())
+        << "the points fly to the total";
     EXPECT_FLOAT_EQ(Node("SevenDayActivityWindow/ScoreBar/Track/Fill")->GetComponent<Image>()->fillAmount(), 0.25F);
     EXPECT_TRUE(Exists("SevenDayActivityWindow/ScoreBoxList/Box2/Light"));
 

@@ -130,6 +130,8 @@ TEST_F(BuyEnergyWindows, APurchaseHeldIsAskedForAndItsEnergyFliesFromItsOfferAnd
         Open(WindowIDsStatic::BuyEnergyWindow());
         Settle();
         TakeSent<Wire::U2G_PlayerEnergyBuy>();
+        // An earlier grant's gold, shown meanwhile in a window gone since, has landed already.
+        IconFlyDataManager::RegisterFlyIconFromItem(CommonUtils::kItemGold, manager->transform());
         const Vector3 offer = Node("BuyEnergyWindow/Buy")->position();
         Tap("BuyEnergyWindow/BtnBuy");
         Settle();
@@ -145,10 +147,13 @@ TEST_F(BuyEnergyWindows, APurchaseHeldIsAskedForAndItsEnergyFliesFromItsOfferAnd
         if (c.bought) {
             // The energy flies in once the server confirms the purchase, into the counter that shows it.
             IconFlyDataManager::RegisterFlyIconToItem(CommonUtils::kItemEnergy, Node("BuyEnergyWindow/BtnBuy"));
+            IconFlyDataManager::RegisterFlyIconToItem(CommonUtils::kItemGold, Node("BuyEnergyWindow/BtnBuy"));
             EXPECT_FALSE(manager->IsWindowOpen(WindowIDsStatic::IconFlyWindow())) << "not before the answer";
             Receive(Wire::G2U_PlayerEnergyBuyResult{.type = 1, .result = 0});
             Settle();
-            EXPECT_TRUE(manager->IsWindowOpen(WindowIDsStatic::IconFlyWindow()));
+            ASSERT_TRUE(manager->IsWindowOpen(WindowIDsStatic::IconFlyWindow()));
+            EXPECT_EQ(WindowIDsStatic::IconFlyWindow()->windowInstance().As<IconFlyWindow>()->animaCount(), 1)
+                << "the energy alone flies";
             RunSeconds(2);
             IconFlyDataManager::ClearFlyToCache();
         }
