@@ -748,6 +748,8 @@ TEST_F(GuildWindows, ARankRewardTellsThePlaceAndShowsTheItems)
     EXPECT_EQ(TextOf("GuildRankRewardWindow/TxtRank"), "Your guild's place: 3");
     EXPECT_EQ(TextOf("GuildRankRewardWindow/TxtDesc"), "What your guild earned in the boss rush");
     EXPECT_EQ(Node("GuildRankRewardWindow/ItemList")->childCount(), 2);
+    EXPECT_EQ(TextOf("GuildRankRewardWindow/ItemList/#1/Num"), "500");
+    EXPECT_EQ(TextOf("GuildRankRewardWindow/ItemList/#2/Num"), "20");
     Tap("GuildRankRewardWindow/BtnGet");
     EXPECT_FALSE(Exists("GuildRankRewardWindow"));
 
