@@ -88,7 +88,7 @@ protected:
 
 TEST_F(BossRushWindows, ABossIsAwaitedFoughtAndGoneAlongItsHours)
 {
-    Testing::LoadSampleTables({{"BossRush", "id,time_start,duration\n1,600,60\n2,0,0\n"}});
+    Testing::LoadSampleTables({{"BossRush", "id,time_start,duration\n1,600,60\n2,0,0\n3,1200,60\n"}});
     const DBConfig::BossRush& boss = *DBConfig::BossRush::Get(1);
     struct Case {
         int32_t at;
@@ -105,6 +105,17 @@ TEST_F(BossRushWindows, ABossIsAwaitedFoughtAndGoneAlongItsHours)
     }
     At(0);
     EXPECT_EQ(BossRushWindow::HealthOf(*DBConfig::BossRush::Get(2)), 0) << "hours that last no time";
+
+    // The hours are those of the server's day, whatever its zone: an evening's boss under a zone of 8 h.
+    GameTime::SetTimeZone(8 * kHour);
+    const DBConfig::BossRush& evening = *DBConfig::BossRush::Get(3);
+    for (const auto [at, state] : {std::pair(20 * kHour - 1, BossState::NotBegin),
+                                   {20 * kHour, BossState::Runing},
+                                   {21 * kHour, BossState::End}}) {
+        SCOPED_TRACE(at);
+        At(at);
+        EXPECT_EQ(BossRushWindow::StateOf(evening), state);
+    }
 }
 
 TEST_F(BossRushWindows, TheFirstBossHereIsShownWithItsAttemptsScoreAndPlace)

@@ -67,6 +67,8 @@ TEST_F(NetFireExpansionTest, WithoutAStateTheFirstCycleIsDueAndNothingCanBeClaim
 
 TEST_F(NetFireExpansionTest, ACycleRunsThenPausesThenTheNextIsBegun)
 {
+    // A cycle's length is counted on the server's clock, whatever the zone of its days.
+    GameTime::SetTimeZone(8 * 3600);
     Receive(Wire::G2U_FireExpansionBegin{1, kStart});
     struct Case {
         int32_t elapsed, group, begins, packs;
