@@ -202,6 +202,7 @@ TEST_F(NetItemTest, TheWindowOfTheGainsOpensAtOnceLaterAfterAMergeAndNeverForAQu
         {"a draw, which its own window shows", kGacha, 15, {}, 0, 0},
         {"an arena's fight", 96, 15, {}, 0, 0},
         {"a level-up, shown with the level", kLevelUp, 15, {}, 0, 0},
+        {"a level-up's piece, shown with the level too", kLevelUp, 10, {{22, 5001, 1}}, 0, 0},
         // Each of these ends in a window that lists what it paid.
         {"a main stage's end", Reason(Msg::ItemChangeType::MainStageChallenge), 15, {}, 0, 0},
         {"a daily activity's end", Reason(Msg::ItemChangeType::DailyActivityChallenge), 15, {}, 0, 0},
