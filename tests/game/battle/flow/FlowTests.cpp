@@ -145,17 +145,19 @@ TEST_F(FlowTest, GlobalNodesRunBesideTheChainFromTheStart)
 
 TEST_F(FlowTest, MarksTheNodesAStateNamesFinishedInTheChainAndAmongTheGlobals)
 {
+    // The entry and the parallel node have marks of their own, and are finished by them too.
     const NodeList nodes = Graph(R"([
-        {"kind": "EnterNode", "id": 1, "outputs": [{"name": "Out", "to": [2, "In"]}]},
+        {"kind": "EnterNode", "id": 1, "outputs": [{"name": "Out", "to": [4, "In"]}]},
+        {"kind": "ParallelNode", "id": 4, "outPutCount": 1, "inputs": ["In"], "outputs": [{"name": "1", "to": [2, "In"]}]},
         {"kind": "ProbeNode", "id": 2, "inputs": ["In"], "outputs": [{"name": "Out", "to": [3, "In"]}]},
         {"kind": "ProbeNode", "id": 3, "inputs": ["In"]},
         {"kind": "ProbeNode", "id": 8, "global": true},
         {"kind": "ProbeNode", "id": 9, "global": true}
     ])");
     flow->Init(nodes, 0);
-    flow->ResetNodesState({2, 9}, {});
+    flow->ResetNodesState({1, 2, 4, 9}, {});
     for (const Shared<NodeBase>& node : nodes) {
-        EXPECT_EQ(node->isLogicDone(), node->ID() == 2 || node->ID() == 9) << "node " << node->ID();
+        EXPECT_EQ(node->isLogicDone(), node->ID() != 3 && node->ID() != 8) << "node " << node->ID();
     }
 }
 
@@ -319,6 +321,19 @@ TEST_F(FlowTest, HashesAndPrintsTheGraph)
     EXPECT_EQ(asset->Print(), R"({"nodes":[{"version":1,"id":5,"nodeType":"ProbeNode","inputs":[0],"outputs":[0]},)"
                               R"({"version":0,"id":3,"nodeType":"OutputIntNode","inputs":[],"outputs":[],)"
                               R"("dataOutputs":[0],"data":9}],"hashCode":60})");
+}
+
+TEST_F(FlowTest, AnInputThatTwoOutputsReachIsPrintedAsLinkedToTheFirst)
+{
+    // Both impulses reach node 3, by the entry's output and then by node 2's.
+    const auto asset = Engine::Create<BattleFlowScriptable>();
+    asset->SetDescription(Engine::Json::Parse(R"([
+        {"kind": "EnterNode", "id": 1, "outputs": [{"name": "Out", "to": [3, "In"]}]},
+        {"kind": "ProbeNode", "id": 2, "inputs": ["In"], "outputs": [{"name": "Out", "to": [3, "In"]}]},
+        {"kind": "ProbeNode", "id": 3, "inputs": ["In"]}
+    ])"));
+    EXPECT_EQ(Engine::Json::Write(asset->nodes().at(2)->ToJson()),
+              R"({"version":0,"id":3,"nodeType":"ProbeNode","inputs":[1],"outputs":[]})");
 }
 
 TEST_F(FlowTest, ASecondNodeKindOfOneNameIsRefusedAndTheFirstKept)
