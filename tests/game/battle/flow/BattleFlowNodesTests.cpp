@@ -95,19 +95,25 @@ protected:
         return finished;
     }
 
-    /// The update of the node, after the entry, in which it finished; 0 when it has not within `most` updates.
+    /// The update of the node, after the entry, in which it finished and passed the impulse on to the node after it;
+    /// 0 when it has not finished within `most` updates.
     int FinishingUpdate(std::string_view kind, std::string_view fields, int most)
     {
         const NodeList nodes = BattleFlowScriptable::ReadNodes(Engine::Json::Parse(fmt::format(
             R"([{{"kind": "EnterNode", "id": 1, "outputs": [{{"name": "Out", "to": [2, "In"]}}]}},
-                {{"kind": "{}", "id": 2, "inputs": ["In"], "outputs": ["Out"]{}}}])",
+                {{"kind": "{}", "id": 2, "inputs": ["In"], "outputs": [{{"name": "Out", "to": [3, "In"]}}]{}}},
+                {{"kind": "MapTimeLineInitNode", "id": 3, "inputs": ["In"]}}])",
             kind, fields)));
+        flow = Engine::MakeShared<FlowBase>();
+        const auto passedOn = std::make_shared<bool>(false);
+        flow->AddNotifyWhenNodeActive([passedOn](FlowBase&, Flow::NodeBase& node) { *passedOn |= node.ID() == 3; });
         flow->Init(nodes, 0);
         flow->Start();
         flow->Tick(0.1F);
         for (int update = 1; update <= most; ++update) {
             flow->Tick(0.1F);
             if (nodes[1]->isLogicDone()) {
+                EXPECT_TRUE(*passedOn) << kind << " finished without passing the impulse on";
                 flow->MarkDone();
                 return update;
             }

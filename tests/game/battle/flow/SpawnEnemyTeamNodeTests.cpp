@@ -29,7 +29,8 @@ using Held = std::map<int32_t, int32_t>;
 
 // Robot 32 holds places 11 to 20 of arena level 1, with leader 2, whose body is role 101. The arena triples a rival's
 // hit points. Actives 20, 22, 30 and 40 have
-// four levels, passives 50 and 51 two; 20 mixes into 22, and passive 50 belongs to a follower of role 301.
+// four levels, passives 50 and 51 two and 52 one; 20 mixes into 22, and passives 50 and 52 belong to a follower of
+// role 301.
 const Testing::InlineTables kTables{
     {"ArenaGroup", "id,robot_group\n1,3"},
     {"Global", "id,clint_value_1\nPvpHp,3"},
@@ -39,7 +40,7 @@ const Testing::InlineTables kTables{
     {"Skill", "id,group_id,lv\n201,20,1\n202,20,2\n203,20,3\n204,20,4\n221,22,1\n222,22,2\n223,22,3\n224,22,4\n"
               "301,30,1\n302,30,2\n303,30,3\n304,30,4\n401,40,1\n402,40,2\n403,40,3\n404,40,4"},
     {"SkillMix", "id,mix_skill_id,main_skill_id\n1,22,20"},
-    {"SkillPassive", "id,group_id,lv,minor_role\n501,50,1,301\n502,50,2,301\n511,51,1,0\n512,51,2,0"},
+    {"SkillPassive", "id,group_id,lv,minor_role\n501,50,1,301\n502,50,2,301\n511,51,1,0\n512,51,2,0\n521,52,1,301"},
 };
 
 /// A hero whose followers are made here, as the battle would make them.
@@ -121,7 +122,8 @@ TEST_F(SpawnEnemyTeamNodeTest, TheRivalFightsWithItsRecordsSkillsMixedAtTheirLev
 {
     // The rival comes holding 20, 30 and 40 at level 1. Its height mixes 20 into 22 and raises the others to the top,
     // and then the record's grants come: 20 as its mixed form, which takes the record's level, and 30 at its own.
-    // Of the passives only the follower's comes, at 1. It fights with the record's properties, its hit points tripled.
+    // Of the passives only the follower's come, at 1, even one of a single level. It fights with the record's
+    // properties, its hit points tripled.
     const Shared<Hero> rival = Unit("rival");
     for (const int32_t group : {20, 30, 40}) {
         rival->AddSkill(group, SkillUseType::Active, 1, true);
@@ -130,9 +132,9 @@ TEST_F(SpawnEnemyTeamNodeTest, TheRivalFightsWithItsRecordsSkillsMixedAtTheirLev
     const Shared<ArenaPlayerData>& record = NetArena::sharedInstance().curPlayer();
     ASSERT_TRUE(record);
     record->activeSkills = {{20, 3}, {30, 2}};
-    record->passiveSkills = {50, 51};
+    record->passiveSkills = {50, 51, 52};
     record->baseProp = {{static_cast<int32_t>(UnitPropTypeCfgId::MAX_HP), 1000}};
-    EXPECT_EQ(Play(), (Held{{22, 3}, {30, 2}, {40, 4}, {50, 1}}));
+    EXPECT_EQ(Play(), (Held{{22, 3}, {30, 2}, {40, 4}, {50, 1}, {52, 1}}));
     EXPECT_EQ(rival->GetProp(UnitPropTypeIndex::MAX_HP), 3000);
 }
 
