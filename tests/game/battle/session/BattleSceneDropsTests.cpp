@@ -15,6 +15,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <map>
 #include <string_view>
 #include <vector>
 
@@ -100,6 +101,22 @@ TEST_F(BattleSceneDropsTest, AFallenMonsterDropsWhatItsRowGivesByEachChanceAndOn
         std::ranges::set_difference(OnTheGround(), before, std::back_inserter(dropped));
         EXPECT_EQ(dropped, c.dropped);
     }
+}
+
+TEST_F(BattleSceneDropsTest, ADropWhoseItemHasAnIdleEffectLiesWithItsOwnEffectBesideIt)
+{
+    // Item 5 glows with the picture of the coins while it lies; item 7, one of the pool, has no effect.
+    Testing::InlineTables tables = DropTables();
+    tables["BattlefieldItem"] =
+        "id,add_type,add_para,model,idle_vfx\n5,5,5006,Prefab/item/heal,Prefab/item/gold\n7,7,4002,Prefab/item/magnet,";
+    Testing::LoadSampleTables(tables);
+    scene->DoTimeLineDrop(1, {});
+    std::map<int32_t, int32_t> effects;
+    game.world().Query<ECS::ItemAuth>().ForEach([&](Entity entity, const ECS::ItemAuth& item) {
+        const auto* linked = game.world().Find<Engine::EntityBuffer<ECS::LinkedGroup>>(entity);
+        effects[item.id] = linked ? linked->size() : 0;
+    });
+    EXPECT_EQ(effects, (std::map<int32_t, int32_t>{{5, 1}, {7, 0}}));
 }
 
 TEST_F(BattleSceneDropsTest, AMonsterThatTheBattleItselfRemovesDropsNothing)
