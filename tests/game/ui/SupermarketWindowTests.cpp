@@ -306,6 +306,29 @@ TEST_F(ResBuy, TheTipNamesThePurchasesProposedAndTheTapBuysThatMany)
     }
 }
 
+TEST_F(ResBuy, ATapThatTheDiamondsCannotPayForSendsNothingAndSaysHowManyAreLacking)
+{
+    // The 25 energy lacking are three purchases: 90 diamonds, though one purchase alone costs 30.
+    for (const int32_t diamonds : {89, 90}) {
+        SCOPED_TRACE(diamonds);
+        Receive(Wire::G2U_ItemList{.list = {{.cfgId = 202, .num = diamonds}}});
+        OpenFor(25, 5);
+        Tap("ResBuyWindow/BtnBuy");
+        const auto sent = TakeSent<Wire::U2G_ShopGoodsInfoBuy>();
+        if (diamonds < 90) {
+            EXPECT_TRUE(sent.empty());
+            EXPECT_EQ(TextOf("ResGetWayWindow/Ribbon/Title"), "Not enough Diamonds");
+            EXPECT_EQ(TextOf("ResGetWayWindow/Tips"), "Diamonds still needed: 1");
+            manager->Close(WindowIDsStatic::ResGetWayWindow());
+        } else {
+            ASSERT_EQ(sent.size(), 1U);
+            EXPECT_EQ(sent[0].count, 3);
+            EXPECT_FALSE(Exists("ResGetWayWindow"));
+        }
+        Close();
+    }
+}
+
 TEST_F(ResBuy, TheButtonsAndTheTypedCountStayWithinThePurchasesLeft)
 {
     OpenFor(0, 15);
