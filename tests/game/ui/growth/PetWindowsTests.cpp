@@ -416,6 +416,30 @@ TEST_F(PetWindows, StrengthenASlotOnceWhileItsRequestWaitsAndShowTheTopLevel)
     EXPECT_FALSE(Exists("PetSlotStrengthWindow/NormalNode"));
 }
 
+TEST_F(PetWindows, AStrengthenShortOfOneCostAsksForThatCostAndNotTheOther)
+{
+    // Level 4 to 5 asks 8 treats and 400 gold: the treats lacking lead to the pets' window, the gold lacking to where
+    // gold is bought.
+    struct Case {
+        int32_t treats, gold;
+        bool goldAsked;
+    };
+    for (const Case& c : {Case{7, 5000, false}, Case{8, 399, true}}) {
+        SCOPED_TRACE(testing::Message() << c.treats << " treats, " << c.gold << " gold");
+        Own({Ember(4, 0)});
+        Hold({{.cfgId = kTreat, .num = c.treats}, {.cfgId = 201, .num = c.gold}});
+        Open(WindowIDsStatic::PetStrengthenWindow(), kEmber);
+        Tap("PetStrengthenWindow/BtnLevelUp");
+        EXPECT_TRUE(TakeAllSent().empty());
+        EXPECT_EQ(Exists("QuickBuyGoldWindow"), c.goldAsked);
+        EXPECT_EQ(Exists("PetWindow"), !c.goldAsked);
+        manager->Close(WindowIDsStatic::QuickBuyGoldWindow());
+        manager->Close(WindowIDsStatic::PetWindow());
+        manager->Close(WindowIDsStatic::PetStrengthenWindow());
+        Settle();
+    }
+}
+
 TEST_F(PetWindows, AStrengthAsksNothingWhileItsSecondCostIsShortAndAsksAgainAfterEachStep)
 {
     // Level 1's step up costs 2 rune dust and 200 gold.
