@@ -674,6 +674,13 @@ TEST_F(PushGiftWindows, AnOfferWhoseGoodsAreAllBoughtIsTakenUpAndTheWindowCloses
     EXPECT_EQ(TextOf("ResGetWayWindow/GetWayList/#1/tips"), "The tasks' score boxes give diamonds.");
     manager->Close(WindowIDsStatic::ResGetWayWindow());
     Settle();
+    // The goods cost 30 diamonds: one short is refused as well, and told what is lacking.
+    Receive(Wire::G2U_ItemList{.list = {{.cfgId = 202, .num = 29}}});
+    Tap(offer + "Goods/#2/BtnBuy");
+    EXPECT_TRUE(TakeSent<Wire::U2G_ShopGoodsInfoBuy>().empty());
+    EXPECT_EQ(TextOf("ResGetWayWindow/Tips"), "Diamonds still needed: 1");
+    manager->Close(WindowIDsStatic::ResGetWayWindow());
+    Settle();
 
     Receive(Wire::G2U_ItemList{.list = {{.cfgId = 202, .num = 100}}});
     Tap(offer + "Goods/#2/BtnBuy");
