@@ -266,6 +266,37 @@ TEST_F(PhysicsEventManagerTest, AHitShowsThroughTheBattlesEventsWithItsNumberAnd
     EXPECT_EQ(shown[3].struck, Vector2(3, 4));
 }
 
+TEST_F(PhysicsEventManagerTest, TheHerosSkillShotTellsTheBattleWhatItHitForThePassivesThatListen)
+{
+    struct Hit {
+        int32_t skill;
+        Entity shot;
+        Entity host;
+        Entity target;
+        bool operator==(const Hit&) const = default;
+    };
+    std::vector<Hit> hits;
+    const Engine::EventTarget listener;
+    BattleEvents::onSkillHitTarget.Add(&listener, [&hits](int32_t skill, Entity shot, Entity host, Entity target) {
+        hits.push_back({skill, shot, host, target});
+    });
+    const Entity host = Hero(100);
+    const Entity shot = Projectile(1);
+    world.Edit<SkillComponent>(shot).skillId = 41;
+    world.Edit<SkillComponent>(shot).hostEntity = host;
+    const Entity monster = Monster(2, 100, 1);
+    events.OnPhysicsEvent({monster, shot, {}}, PhysicsEventState::OnceTrigger);
+    // A shot of no skill, and a foe's skill, tell nothing.
+    events.OnPhysicsEvent({Monster(2, 100, 1), Projectile(1), {}}, PhysicsEventState::OnceTrigger);
+    const Entity foes = Projectile(1);
+    world.Set(foes, Unit_CampType{2});
+    world.Edit<SkillComponent>(foes).skillId = 41;
+    events.OnPhysicsEvent({Monster(1, 100, 1), foes, {}}, PhysicsEventState::OnceTrigger);
+    events.Update();
+    RunFrames();
+    EXPECT_EQ(hits, (std::vector<Hit>{{41, shot, host, monster}})) << "told in the frame's late update";
+}
+
 TEST_F(PhysicsEventManagerTest, MonstersOfTwoCampsHurtEachOtherUntilTheyPart)
 {
     const Entity enemy = Monster(2, 100, 30);

@@ -25,7 +25,7 @@ using Rook::Fix2D::Position2D;
 // the companion skills of the sample game belong to its fox. Group 52, of two levels, belongs to a roamer of role 1
 // and shows a weapon of its own in that follower's hand; passive group 72 belongs to that roamer too. Groups 53 and 73
 // belong to a role that does not exist, skill group 54 to chain role 301 and passive group 74 to chain role 302. Group
-// 50 has a passive too.
+// 50 has a passive too, and equip 20050 is a weapon of group 50.
 const Testing::InlineTables kTables{
     {"Role", "id,follow_type,follow_ai\n1,1,\n301,0,\n302,0,\n303,1,\n304,0,\n305,1,1\n306,0,"},
     {"Global", "id,clint_value_1\nfollow_dis,100"},
@@ -36,6 +36,7 @@ const Testing::InlineTables kTables{
      "5201,52,1,5202,1,250 90,1000,10000,1,Prefab/weapon/staff,slot_hand\n"
      "5202,52,2,0,1,250 90,1000,10000,1,Prefab/weapon/staff,slot_hand\n"
      "5301,53,1,0,1,250 90,1000,10000,399,,\n5401,54,1,0,1,250 90,1000,10000,301,,"},
+    {"Equip", "id,skill,skill_lv,equip_slot\n20050,50,1,slot_weapon"},
     {"SkillPassive",
      "id,group_id,lv,minor_role\n7001,70,1,303\n7201,72,1,1\n7301,73,1,399\n7401,74,1,302\n5091,50,1,303"},
 };
@@ -332,6 +333,16 @@ TEST_F(FollowersTest, AFollowersSkillBringsItsFollowerWhoCastsItAloneWithTheLead
     ASSERT_TRUE(own);
     EXPECT_EQ(own->hostEntity(), monster->entity());
     EXPECT_EQ(monster->aiCharacters().list().Count(), 0);
+}
+
+TEST_F(FollowersTest, AWeaponWhoseSkillBelongsToAFollowerBringsThatFollowerToCastIt)
+{
+    leader->EquipWeapon(20050, 0);
+    const Shared<SkillAdapter> skill = leader->mainSkill();
+    ASSERT_TRUE(skill);
+    Shared<CharacterUnit> fox;
+    ASSERT_TRUE(leader->aiCharacters().TryGet(303, fox));
+    EXPECT_EQ(skill->hostEntity(), fox->entity());
 }
 
 TEST_F(FollowersTest, AFollowersSkillOfAChainRoleBringsItsFollowerIntoTheChain)

@@ -288,16 +288,18 @@ TEST_F(BattleFieldTest, APausedBattleHoldsItsPushesCoolDownsChargesAndVolleys)
                                         SpeedComponent{9}, FaceDirComponent{.value = {1, 0}}, SkillPropComponent{});
     const Entity skill = world.Create(MonsterSkillComponent{.coolDown = 2, .tick_coolDown = 1, .isCooling = true});
     const Entity volley = world.Create(DelayEmitComponent{.count = 2, .delay = 1, .time = 1}, SkillPropComponent{});
+    const Entity buff = world.Create(BuffBornTimeComponent{1}, BuffCoolingComponent{0}, BuffCoolDownComponent{1},
+                                     BuffIdComponent{1}, BuffHostComponent());
     // The time each has left.
     const auto left = [&] {
         return std::vector<float>{
-            world.Get<HitBackComponent>(pushed).time, world.Get<HitBackCoolDownComponent>(pushed).time,
+            world.Get<HitBackComponent>(pushed).time,       world.Get<HitBackCoolDownComponent>(pushed).time,
             world.Get<BeforeChargeComponent>(charger).time, world.Get<MonsterSkillComponent>(skill).tick_coolDown,
-            world.Get<DelayEmitComponent>(volley).time};
+            world.Get<DelayEmitComponent>(volley).time,     world.Get<BuffBornTimeComponent>(buff).value};
     };
     scene->Pause();
     Frames(2);
-    EXPECT_EQ(left(), std::vector<float>(5, 1));
+    EXPECT_EQ(left(), std::vector<float>(6, 1));
     scene->Resume();
     Frames(2);
     EXPECT_THAT(left(), testing::Each(testing::FloatNear(0.5F, 1e-4F)));
