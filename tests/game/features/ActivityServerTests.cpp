@@ -44,8 +44,9 @@ struct Refused {
 /// for 20 points. The video rewards (1002) give three a day, a minute apart.
 class ActivityServerTest : public ManagerTest {
 protected:
-    explicit ActivityServerTest(const InlineTables& tables = {})
+    explicit ActivityServerTest(const InlineTables& tables = {}, int32_t timeZone = 0)
     {
+        realmOptions.timeZone = timeZone;
         LoadSampleTables(tables);
         NetPlayer::Create();
         NetItem::Create();
@@ -201,6 +202,38 @@ TEST_F(LaterActivityTest, AnActivityIsListedFromItsFirstSecondToItsLast)
     }
 }
 
+/// Activity 1003 again, in a realm eight hours east of UTC: the role's second day begins at the zone's midnight, four
+/// hours after the clock's start at noon UTC.
+class LaterActivityEastOfUtcTest : public ActivityServerTest {
+protected:
+    LaterActivityEastOfUtcTest()
+        : ActivityServerTest({{"Activity/later", "id,name,des,start_type,start_day,start_time,duration_time\n"
+                                                 "1003,3700401,3700402,1,2,0,86400\n"}},
+                             8 * 3600)
+    {}
+};
+
+TEST_F(LaterActivityEastOfUtcTest, AnActivityRunsFromTheZonesMidnightToItsNext)
+{
+    struct Case {
+        double wait;
+        bool listed;
+        std::string_view when;
+    };
+    const Case cases[] = {
+        {4 * 3600 - 1, false, "a second before the zone's midnight"},
+        {1, true, "the zone's midnight"},
+        {kDay - 1, true, "a second before the next"},
+        {1, false, "the next"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.when);
+        Engine::Clock::Advance(c.wait);
+        LogIn();
+        EXPECT_EQ(activities().GetActivityInfoByCfgId(1003) != nullptr, c.listed);
+    }
+}
+
 /// The week's one box, open at the first task's 10 points, holds three items in counts of their own. A table's index
 /// lasts for the run, so the box is in place before the first look.
 class ActivityBoxTest : public ActivityServerTest {
@@ -312,8 +345,9 @@ TEST_F(ActivityServerTest, VideosCountADayAMinuteApartAndAFullDayCounts)
     activities().RequestTvReward(1, kVideos, 1);
     Exchange();
     EXPECT_EQ(activities().tvInfo()->m_count, 1) << "the second waits for the cool-down";
+    // The next ones come each exactly a minute after the one before.
     for (int32_t i = 0; i < 3; ++i) {
-        Engine::Clock::Advance(61);
+        Engine::Clock::Advance(60);
         activities().RequestTvReward(1, kVideos, 1);
         Exchange();
     }

@@ -62,6 +62,8 @@ protected:
     /// the session.
     void LoseAnswersAndResume();
 
+    /// What the development server is made with: read when the first `LogIn` or `OnServer` makes it.
+    DevServer::RealmOptions realmOptions;
     /// The messages that no handler took, by name. They hold nothing up here.
     std::vector<std::string> unhandled;
     /// What the server sent to other accounts, oldest first: what their clients would hear, were they online.

@@ -112,7 +112,7 @@ void NetTest::LoseAnswersAndResume()
 void NetTest::OnServer(const std::function<void(DevServer::Player&)>& work)
 {
     if (!m_realm) {
-        m_realm.emplace();
+        m_realm.emplace(realmOptions);
         m_realm->Transact([&] { m_userId = m_realm->CreateAccount(); });
     }
     for (const DevServer::Realm::Letter& letter : m_realm->Transact([&] { work(m_realm->player(m_userId)); })) {
