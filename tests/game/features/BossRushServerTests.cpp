@@ -503,6 +503,23 @@ TEST_F(BossRushServerTest, AGuildRanksByItsMembersDamageAndItsPlaceIsPaidOnceAsT
         std::ranges::none_of(unhandled, [](std::string_view name) { return name.starts_with("G2U_BossRush"); }));
 }
 
+TEST_F(BossRushServerTest, AGuildsPlaceNotTakenTheDayAfterIsGoneTheDayAfterThat)
+{
+    NetGuild::sharedInstance().RequestGuildJoin(kWardens);
+    Exchange();
+    Fight(1, 150'000);
+    Engine::Clock::Advance(kDay);
+    LogIn();
+    EXPECT_TRUE(rush().bossRushRedInfo().m_guildReward) << "the first place waits the day after";
+    Engine::Clock::Advance(kDay);
+    LogIn();
+    EXPECT_FALSE(rush().bossRushRedInfo().m_guildReward) << "and not the day after that";
+    const int32_t diamonds = Held(kDiamonds);
+    rush().RequestBossRushInfo();
+    Exchange();
+    EXPECT_EQ(Held(kDiamonds), diamonds) << "nothing is paid for it";
+}
+
 TEST_F(BossRushServerTest, AGuildsDayCountsOnlyItsMembersBestOfThatDay)
 {
     NetGuild::sharedInstance().RequestGuildJoin(kWardens);
