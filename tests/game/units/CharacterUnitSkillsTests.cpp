@@ -146,16 +146,21 @@ TEST_F(SkillsTest, AHeldSkillCastsOnlyWhenAskedWhileAGainedOneCastsByItselfEachT
     const Shared<Fighter> ready = Make();
     const Shared<Fighter> asked = Make();
     const Shared<Fighter> prepared = Make();
+    const Shared<Fighter> fallen = Make();
     ASSERT_TRUE(gained->AddActiveSkill(60, true, 1, false));
     ASSERT_TRUE(ready->GetOrAddSkillWithNoTick(6001));
     asked->UseSkill(6001, 1);
     prepared->PrepareSkillUse(6001);
     prepared->UseSkill(6001, 1);
+    fallen->MarkDead();
+    fallen->UseSkill(6001, 1);
+    asked->UseSkill(6099, 1); // a skill without a row: nothing
     const auto castsOf = [](const Shared<Fighter>& unit) {
         return std::count(CountingProducer::casts.begin(), CountingProducer::casts.end(), unit->entity());
     };
     EXPECT_EQ(castsOf(asked), 1);
     EXPECT_EQ(castsOf(prepared), 1);
+    EXPECT_EQ(castsOf(fallen), 0) << "a fallen unit casts nothing";
     for (int32_t tick = 0; tick < 4; ++tick) {
         for (const Shared<Fighter>& unit : {gained, ready, asked, prepared}) {
             unit->Tick(0.25F);
@@ -176,6 +181,10 @@ TEST_F(SkillsTest, SixSkillsFillTheMainSlotsAndExtraSkillsTakeNone)
     EXPECT_FALSE(unit->AddActiveSkill(27, true, 1, false));
     EXPECT_TRUE(unit->AddActiveSkill(30, true, 1, false)) << "rogue type 2";
     EXPECT_TRUE(unit->AddActiveSkill(27, false, 1, false)) << "not asked for a main slot";
+    const auto byEffect = Make();
+    EXPECT_TRUE(byEffect->AddAutoTickSkill(2101, 1, false));
+    EXPECT_FALSE(byEffect->AddAutoTickSkill(2199, 1, false)) << "a skill without a row";
+    EXPECT_EQ(byEffect->CountMainSlotSkills(-1), 0) << "an effect's skill takes no main slot";
     EXPECT_EQ(unit->CountMainSlotSkills(static_cast<int32_t>(SkillUseType::Active)), 6);
     EXPECT_EQ(Groups(unit->GetSkillList(SkillUseType::Active)), (std::vector<int32_t>{21, 22, 23, 24, 25, 26}));
     EXPECT_EQ(Groups(unit->GetSkillList(-1)), (std::vector<int32_t>{21, 22, 23, 24, 25, 26, 30, 27}));
