@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <stdexcept>
+#include <string>
 #include <string_view>
 #include <typeinfo>
 
@@ -133,6 +135,26 @@ TEST(MessageCatalogue, ReadsBytesWorkedOutByHand)
     EXPECT_THROW(Receive(id, Body(body.begin(), body.end() - 1)), std::out_of_range);
     EXPECT_THROW(Receive(Msg::U2G_LoginFast::ID, {}), std::invalid_argument);
     EXPECT_FALSE(Receive(MessageType{65535}, {}));
+
+    // A text's count takes two bytes: a notice's body longer than a byte can count comes whole, and so does what
+    // follows it.
+    const std::string content(300, 'n');
+    Body notice{1, 0, 1, 0, 0, 0, 2, 0, 0, 0, 1, 0, 'T', 0x2C, 0x01};
+    notice.insert(notice.end(), content.begin(), content.end());
+    notice.insert(notice.end(), {1, 0, 3, 0, 0, 0});
+    const auto notices = Receive(Msg::G2U_NoticeInfo::ID, notice).As<Msg::G2U_NoticeInfo>();
+    EXPECT_EQ(notices->m_list[0]->m_content, content);
+    EXPECT_EQ(notices->m_advert.Count(), 1);
+    EXPECT_EQ(notices->m_advert[0], 3);
+}
+
+TEST(MessageCatalogue, TheServerSendsATextAsLongAsItsCountReachesAndRefusesALongerOne)
+{
+    const std::string longest(32767, 'n');
+    const Body body = Wire::Encode(Wire::G2U_NoticeInfo{.list = {{.id = 1, .title = "T", .content = longest}}});
+    const auto notices = Receive(Msg::G2U_NoticeInfo::ID, body).As<Msg::G2U_NoticeInfo>();
+    EXPECT_EQ(notices->m_list[0]->m_content, longest);
+    EXPECT_THROW(Wire::Encode(Wire::G2U_NoticeInfo{.list = {{.content = longest + "n"}}}), std::length_error);
 }
 
 TEST(MessageCatalogue, WritesBytesWorkedOutByHand)
