@@ -45,7 +45,7 @@ TEST(LifeSystem, AParentTakesItsLinkedChildrenWithItOnce)
     Engine::EntityBuffer<LinkedGroup> children;
     std::vector<Entity> linked;
     for (int32_t index = 0; index < 3; ++index) {
-        linked.push_back(world.Create(LifeAuth{.lifeTime = 0, .deadCountDown = true}));
+        linked.push_back(world.Create(LifeAuth{.lifeTime = 0, .deadCountDown = true}, MonsterComponent{}));
         children.Add({linked.back()});
     }
     // The last child links back to its parent.
@@ -53,12 +53,16 @@ TEST(LifeSystem, AParentTakesItsLinkedChildrenWithItOnce)
     back.Add({parent});
     world.Add(linked.back(), back);
     world.Add(parent, children);
+    const Engine::EventTarget listener;
+    std::vector<Entity> told;
+    BattleEvents::onMonsterDead.Add(&listener, [&told](Entity monster, int32_t, bool) { told.push_back(monster); });
 
     world.Simulate(0.1F);
     EXPECT_FALSE(world.Exists(parent));
     for (const Entity child : linked) {
         EXPECT_FALSE(world.Exists(child));
     }
+    EXPECT_EQ(told, linked) << "each child's death told once, though its own life was spent too";
 }
 
 TEST(LifeSystem, ASpentBossTellsItsDeathUnlessItsUnitTellsIt)

@@ -197,6 +197,10 @@ void LifeSystem::RemoveAllLinkedEntity(Entity entity)
     const auto children = entities.Get<Engine::EntityBuffer<LinkedGroup>>(entity);
     entities.Remove<Engine::EntityBuffer<LinkedGroup>>(entity);
     for (const LinkedGroup& child : children) {
+        // A child removed earlier in this pass is dead already, and only waits for the end of the frame.
+        if (const LifeAuth* life = entities.Find<LifeAuth>(child.Value); life && life->dead) {
+            continue;
+        }
         RemoveEntity(child.Value, true);
     }
 }
