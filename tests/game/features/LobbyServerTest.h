@@ -28,8 +28,10 @@ protected:
     static constexpr int32_t kGold = 201;
     static constexpr int32_t kDiamonds = 202;
 
-    explicit LobbyServerTest(const Testing::InlineTables& tables = {})
+    /// `timeZone` is the server's, in seconds east of UTC.
+    explicit LobbyServerTest(const Testing::InlineTables& tables = {}, int32_t timeZone = 0)
     {
+        realmOptions.timeZone = timeZone;
         Testing::LoadSampleTables(tables);
         Testing::LobbyManagers::Create();
         Sig().MainStage.StageMainEnd.Add(

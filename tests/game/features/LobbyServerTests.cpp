@@ -44,13 +44,16 @@
 #include "game/features/tasks/NetTask.h"
 #include "game/guides/NetGuide.h"
 #include "game/messages/ArenaMessages.h"
+#include "game/messages/GoldTreeMessages.h"
 #include "game/messages/ItemMessages.h"
 #include "game/messages/NoticeMessages.h"
 #include "game/messages/PushGiftMessages.h"
 #include "game/messages/RoleMessages.h"
+#include "game/messages/ShopMessages.h"
 #include "game/messages/SideStageMessages.h"
 #include "game/messages/StageMessages.h"
 #include "game/messages/TaskMessages.h"
+#include "game/messages/TowerMessages.h"
 #include "game/messages/WarGameMessages.h"
 #include "game/net/NetMessageReg.h"
 #include "game/net/Send.h"
@@ -1247,6 +1250,81 @@ TEST_F(LobbyServerTest, QuickPatrolsPayThirtyPeriodsAndTheirDropThreeForEnergyAn
         EXPECT_EQ(patrol.dayAdvPatrolCount(), c.videoPatrols);
     }
     replies.Dispose();
+}
+
+/// The lobby on a server eight hours east of UTC: the driven clock's Wednesday noon in UTC is 20:00 there, and its
+/// day turns at 16:00 in UTC.
+class LobbyEastOfUtcTest : public LobbyServerTest {
+protected:
+    LobbyEastOfUtcTest() : LobbyServerTest({}, 8 * 3600) {}
+};
+
+TEST_F(LobbyEastOfUtcTest, EachDaysCountsLastUntilTheZonesMidnightAndThenComeBack)
+{
+    struct Case {
+        std::string_view name;
+        std::function<void()> spend;
+        std::function<int32_t()> count; // after a login
+    };
+    NetPlayer& players = NetPlayer::sharedInstance();
+    const Case cases[] = {
+        {"the daily task's campaign battle", [this] { Play(1001, 1); },
+         [] { return NetTask::sharedInstance().GetTaskProgress(1002); }},
+        {"a quick patrol for energy", [] { stages().RequestQuickPatrol(NetStage::kPatrolWithEnergy); },
+         [] { return stages().patrolData().dayEnergyPatrolCount(); }},
+        {"a quick patrol after a video", [] { stages().RequestQuickPatrol(NetStage::kPatrolAfterAdvert); },
+         [] { return stages().patrolData().dayAdvPatrolCount(); }},
+        {"energy bought with diamonds",
+         [&] {
+             GiveOnServer(kDiamonds, 50);
+             players.RequestBuyEnergy(1);
+         },
+         [&] {
+             players.RequestPlayerEnergyBuyInfo();
+             Exchange();
+             return player().buyEnergyCount;
+         }},
+        {"energy after a video", [&] { players.RequestBuyEnergy(0); },
+         [&] {
+             players.RequestPlayerEnergyBuyInfo();
+             Exchange();
+             return player().advEnergyCount;
+         }},
+        {"a shake of the gold tree", [] { NetGoldTree::sharedInstance().RequestGoldShake(); },
+         [] { return int32_t{NetGoldTree::sharedInstance().goldTreeInfo().m_count}; }},
+        {"a climb of the tower",
+         [] {
+             NetTower::sharedInstance().RequestTowerStageBegin(1);
+             NetTower::sharedInstance().RequestTowerStageEnd(1, 60, -1);
+         },
+         [] { return int32_t{NetTower::sharedInstance().GetTowerInfo().m_challengeCount}; }},
+        {"the day's sign-in", [] { NetSignIn::sharedInstance().RequestSignInDayReward(); },
+         [] { return int32_t{NetSignIn::sharedInstance().GetDaySignIn()}; }},
+        {"the day's free welfare pack", [] { NetShop::sharedInstance().RequestShopGoodsInfoBuy(401, 1); },
+         [this] {
+             NetShop::sharedInstance().RequestShopGoodsInfo();
+             Exchange();
+             const auto record = NetShop::sharedInstance().GetShopGoodsInfo(401);
+             return record ? int32_t{record->m_buyCount} : 0;
+         }},
+    };
+    for (const Case& c : cases) {
+        c.spend();
+        Exchange();
+    }
+    struct Turn {
+        double wait;
+        int32_t count;
+        std::string_view when;
+    };
+    for (const Turn& turn : {Turn{0, 1, "20:00 there"}, Turn{4 * 3600 - 1, 1, "a second before its midnight"},
+                             Turn{1, 0, "its midnight"}}) {
+        Engine::Clock::Advance(turn.wait);
+        LogIn();
+        for (const Case& c : cases) {
+            EXPECT_EQ(c.count(), turn.count) << c.name << ", " << turn.when;
+        }
+    }
 }
 
 TEST_F(LobbyServerTest, EnergyIsBoughtWithDiamondsAndAfterAdverts)
