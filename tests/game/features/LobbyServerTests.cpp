@@ -35,6 +35,7 @@
 #include "game/features/stages/BattleArgs.h"
 #include "game/features/stages/BattleCache.h"
 #include "game/features/stages/NetBossRush.h"
+#include "game/features/stages/NetDailyStage.h"
 #include "game/features/stages/NetStage.h"
 #include "game/features/stages/NetStageChallenge.h"
 #include "game/features/stages/NetTower.h"
@@ -43,6 +44,7 @@
 #include "game/features/tasks/NetMainTask.h"
 #include "game/features/tasks/NetTask.h"
 #include "game/guides/NetGuide.h"
+#include "game/messages/ActivityMessages.h"
 #include "game/messages/ArenaMessages.h"
 #include "game/messages/GoldTreeMessages.h"
 #include "game/messages/ItemMessages.h"
@@ -1306,6 +1308,37 @@ TEST_F(LobbyEastOfUtcTest, EachDaysCountsLastUntilTheZonesMidnightAndThenComeBac
              Exchange();
              const auto record = NetShop::sharedInstance().GetShopGoodsInfo(401);
              return record ? int32_t{record->m_buyCount} : 0;
+         }},
+        {"the day's free reward", [] { NetShop::sharedInstance().RequestFreeReward(0, 1); },
+         [this] {
+             NetShop::sharedInstance().RequestShopGoodsInfo();
+             Exchange();
+             const auto record = NetShop::sharedInstance().GetFreeRewardInfo(1);
+             return record ? int32_t{record->m_freeCount} : 0;
+         }},
+        {"a battle of the war game",
+         [this] {
+             NetWarGame::sharedInstance().RequestWarChanllengeBegin(6001);
+             Exchange();
+             NetWarGame::sharedInstance().RequestWarWaveSuccess(0);
+             NetWarGame::sharedInstance().RequestWarChanllengeEnd();
+         },
+         [] { return int32_t{NetWarGame::sharedInstance().GetWarInfo().m_dayChallengeCount}; }},
+        {"a daily stage, once the campaign's first is won",
+         [] {
+             NetDailyStage::sharedInstance().RequestStageDailyBegin(11);
+             NetDailyStage::sharedInstance().RequestStageDailyEnd(11, 40, 1, {});
+         },
+         [this] {
+             NetDailyStage::sharedInstance().RequestStageDailyInfo();
+             Exchange();
+             const auto info = NetDailyStage::sharedInstance().GetDailyStageInfo(1);
+             return info ? int32_t{info->m_count} : -1;
+         }},
+        {"a video's reward", [] { NetActivityManager::sharedInstance().RequestTvReward(1, 1002, 1); },
+         [] {
+             const auto& tv = NetActivityManager::sharedInstance().tvInfo();
+             return tv ? int32_t{tv->m_count} : -1;
          }},
     };
     for (const Case& c : cases) {
