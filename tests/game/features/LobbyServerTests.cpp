@@ -1360,6 +1360,55 @@ TEST_F(LobbyEastOfUtcTest, EachDaysCountsLastUntilTheZonesMidnightAndThenComeBac
     }
 }
 
+TEST_F(LobbyEastOfUtcTest, EachWeeksCountsLastUntilTheZonesMondayMidnightAndThenComeBack)
+{
+    // The zone's Monday midnight is Sunday 16:00 in UTC, four days and four hours on.
+    struct Case {
+        std::string_view name;
+        std::function<void()> spend;
+        std::function<int32_t()> count; // after a login
+    };
+    NetShop& shop = NetShop::sharedInstance();
+    NetWarGame& war = NetWarGame::sharedInstance();
+    const Case cases[] = {
+        {"the weekly task's campaign battle", [this] { Play(1001, 1); },
+         [] { return NetTask::sharedInstance().GetTaskProgress(2002); }},
+        {"the week's free welfare pack", [&] { shop.RequestShopGoodsInfoBuy(501, 1); },
+         [&] {
+             shop.RequestShopGoodsInfo();
+             Exchange();
+             const auto record = shop.GetShopGoodsInfo(501);
+             return record ? int32_t{record->m_buyCount} : 0;
+         }},
+        {"the war game's wave of the week",
+         [&] {
+             war.RequestWarChanllengeBegin(6001);
+             Exchange();
+             war.RequestWarWaveSuccess(0);
+             war.RequestWarChanllengeEnd();
+         },
+         [&] { return int32_t{war.GetWarInfo().m_nowWave}; }},
+    };
+    for (const Case& c : cases) {
+        c.spend();
+        Exchange();
+    }
+    struct Turn {
+        double wait;
+        int32_t count;
+        std::string_view when;
+    };
+    for (const Turn& turn :
+         {Turn{0, 1, "Wednesday 20:00 there"}, Turn{4 * 24 * 3600 + 4 * 3600 - 1, 1, "a second before its Monday"},
+          Turn{1, 0, "its Monday midnight"}}) {
+        Engine::Clock::Advance(turn.wait);
+        LogIn();
+        for (const Case& c : cases) {
+            EXPECT_EQ(c.count(), turn.count) << c.name << ", " << turn.when;
+        }
+    }
+}
+
 TEST_F(LobbyServerTest, EnergyIsBoughtWithDiamondsAndAfterAdverts)
 {
     NetPlayer& players = NetPlayer::sharedInstance();
