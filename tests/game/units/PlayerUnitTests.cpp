@@ -6,6 +6,7 @@
 #include "game/battle/combat/EffectUtility.h"
 #include "game/battle/session/BattleResource.h"
 #include "game/battle/session/BattleScene.h"
+#include "game/battle/session/BattleUIOpt.h"
 #include "game/battle/world/BattleComponents.h"
 #include "game/battle/world/GameWorld.h"
 #include "game/battle/world/UnitPositionSystems.h"
@@ -222,6 +223,28 @@ TEST_F(PlayerUnitTest, ItemsGiveByTheirKind)
     EXPECT_EQ(hero->goldCount(), 80) << "a dead hero collects nothing";
     hero->Revive();
     EXPECT_EQ(hero->goldCount(), 80 + 12) << "brought back, the hero is given the revival's item";
+}
+
+TEST_F(PlayerUnitTest, AMarkedItemTakesItsArrowOffTheDisplayAsItIsPickedUp)
+{
+    // Item 22 is marked by an arrow while it lies, item 2 is not; a pick-up of no item on the ground has no arrow.
+    Testing::InlineTables tables = kTables;
+    tables["BattlefieldItem"] = "id,add_type,add_para,ui_mark\n2,2,10,0\n22,2,10,1";
+    Testing::LoadTables(tables);
+    struct Arrows : Engine::EventTarget {
+        void On(Entity entity) { taken.push_back(entity); }
+        std::vector<Entity> taken;
+    } arrows;
+    const Ref<BattleUIOpt> display = BattleUIOpt::sharedInstance();
+    display->onArrowDelete.Add(&arrows, &Arrows::On);
+    const auto hero = Make();
+    const Entity marked = world.Create();
+    hero->PickUpItem(marked, 22, false);
+    hero->PickUpItem(world.Create(), 2, false);
+    hero->PickUpItem({}, 22, false);
+    EXPECT_EQ(arrows.taken, std::vector<Entity>{marked});
+    display->onArrowDelete.Remove(&arrows, &Arrows::On);
+    BattleUIOpt::Destroy();
 }
 
 TEST_F(PlayerUnitTest, AnItemWhoseValuesDoNotFitItsKindGivesNothing)
