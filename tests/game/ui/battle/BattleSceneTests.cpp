@@ -63,6 +63,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <functional>
 #include <map>
 #include <memory>
@@ -86,7 +87,7 @@ using Result = BattleScene::E_BattleResult;
 // a base score of 10, and map 6 map 1 whose adverts give item 4 twice and item 5 once. Buff 61 is the hero's, for ever.
 // The field's items 1 to 3 bring home 30 of item 201, one of item 3501 and two of item 102; item 4 is a health bag, of
 // effect 71; items 5 and 6 are worth one and two base scores. Monster 53 opens an event of one kill, worth two base
-// scores.
+// scores. Passive group 81 has two levels, 82 one.
 const Testing::InlineTables kTables{
     {"Maps", "id,revive_num,revive_ad,revive_cost,show_time,timeline_group,monster_score,battleitem_ad\n"
              "1,2,0,1 2,300,5,0,\n3,3,1,1 2 3,300,5,0,\n4,2,0,0,300,5,0,\n5,2,0,1 2,300,5,10,\n"
@@ -97,6 +98,7 @@ const Testing::InlineTables kTables{
     {"MonsterProp", "id\n3"},
     {"Role", "id,props\n101,102 1000"},
     {"Skill", "id,group_id,lv,next_id,cool_down\n4101,41,1,0,1000"},
+    {"SkillPassive", "id,group_id,lv\n8101,81,1\n8102,81,2\n8201,82,1"},
     {"SkillBuff", "id,refresh_type,refresh_num,life_time,tick_frist,tick_time,buff_effect,mute_buff,target_type\n"
                   "61,2,5,0,0,0,,,1"},
     {"BattlefieldItem", "id,add_type,add_para,score\n1,9,201 30,0\n2,9,3501 1,0\n3,9,102 2,0\n4,5,71,0\n"
@@ -295,23 +297,28 @@ TEST_F(BattleSceneTest, TheTickAndTheFramesWorkEachInASampleOfItsOwn)
 
 TEST_F(BattleSceneTest, TheFirstEndOfABattleIsItsOnlyResult)
 {
+    using End = void (BattleScene::*)();
     struct Case {
         const char* name;
-        void (BattleScene::*first)();
-        void (BattleScene::*second)();
+        End first;
+        std::array<End, 2> later;
         int8_t result;
         bool heroFalls;
     };
     // A loss fells the hero where it stands, as when the arena's time runs out; a win or a quit leaves it standing.
-    for (const Case& c : {Case{"win", &BattleScene::BattleWin, &BattleScene::BattleLose, 1, false},
-                          Case{"lose", &BattleScene::BattleLose, &BattleScene::BattleWin, -1, true},
-                          Case{"quit", &BattleScene::QuitBattle, &BattleScene::BattleWin, 0, false}}) {
+    // Each is followed by both of the other ends, which come to nothing.
+    for (const Case& c :
+         {Case{"win", &BattleScene::BattleWin, {&BattleScene::BattleLose, &BattleScene::QuitBattle}, 1, false},
+          Case{"lose", &BattleScene::BattleLose, {&BattleScene::BattleWin, &BattleScene::QuitBattle}, -1, true},
+          Case{"quit", &BattleScene::QuitBattle, {&BattleScene::BattleWin, &BattleScene::BattleLose}, 0, false}}) {
         SCOPED_TRACE(c.name);
         reported.clear();
         Start();
         Ticks(599); // 59.9 s: whole seconds are reported
         ((*scene).*c.first)();
-        ((*scene).*c.second)();
+        for (const End later : c.later) {
+            ((*scene).*later)();
+        }
         EXPECT_EQ(scene->status(), Status::GameEnd);
         EXPECT_TRUE(scene->isPaused());
         ASSERT_EQ(reported.size(), 1U);
@@ -877,8 +884,16 @@ TEST_F(BattleSceneTest, AResumeRecordKeepsTheRevivesKillsAndTimeAsTheyStand)
         }
     }
     KillAGameEndingBoss();
+    // A passive of the hero's own slots is kept at its level; a pet's is not.
+    scene->player()->AddSkill(81, SkillUseType::Passive, 2, true);
+    scene->player()->AddSkill(82, SkillUseType::PetPassive, 1, true);
     BattleCache record;
     ASSERT_TRUE(scene->FillResumeRecord(record));
+    std::map<int32_t, int32_t> passives;
+    for (const BattleCache::SkillCache& skill : record.passiveList) {
+        passives[skill.group] = skill.level;
+    }
+    EXPECT_EQ(passives, (std::map<int32_t, int32_t>{{81, 2}}));
     EXPECT_EQ(record.mapId, 7) << "the stage, not the map";
     EXPECT_FLOAT_EQ(record.gameTime, 20 - BattleCache::kResumeRewindSeconds);
     EXPECT_EQ(record.killMonsterCount, 0) << "a boss is no monster";
