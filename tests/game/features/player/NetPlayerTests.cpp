@@ -4,6 +4,7 @@
 #include "game/features/player/NetPlayer.h"
 #include "game/features/player/PlayerData.h"
 #include "game/messages/PlayerMessages.h"
+#include "game/net/GameTime.h"
 #include "game/signals/MainSignals.h"
 #include "game/signals/PlayerSignals.h"
 #include "game/signals/Sig.h"
@@ -188,10 +189,12 @@ TEST_F(NetPlayerTest, RenameTakesTheNameOnlyOnSuccess)
         EXPECT_EQ(players().lastRenameTime, 5);
     }
     EXPECT_THAT(heard, IsEmpty());
+    // The rename's time is the server's clock, as the record tells it, whatever the server's zone.
+    GameTime::SetTimeZone(8 * GameTime::HOUR_SECONDS);
     Receive(Wire::G2U_SetNameResult{"Bo", 0});
     EXPECT_EQ(data().name(), "Bo");
     EXPECT_EQ(data().reName, "Bo");
-    EXPECT_NE(players().lastRenameTime, 5);
+    EXPECT_EQ(players().lastRenameTime, GameTime::GetServerTime(false));
     EXPECT_EQ(heard.size(), 1U);
 }
 
