@@ -224,6 +224,26 @@ TEST_F(MasterWindows, ASkillShowsWhatItsNextLevelNeedsAndItsTop)
     EXPECT_EQ(TextOf("MasterSkillLevelUpWindow/old_skill_lv"), "Not learnt");
 }
 
+TEST_F(MasterWindows, ASkillShortOfItsGoldAsksForTheGoldAndNothingOfTheServer)
+{
+    // Slot 1 at 0 with the leader at 5: learning it costs 200 gold.
+    Lead(5);
+    for (const int32_t gold : {199, 200}) {
+        SCOPED_TRACE(gold);
+        Receive(Wire::G2U_ItemList{.list = {{.cfgId = kGold, .num = gold}}});
+        Open(WindowIDsStatic::MasterWindow());
+        Tap("MasterWindow/Skills/#1/btn");
+        Tap("MasterSkillLevelUpWindow/level_up_btn");
+        EXPECT_EQ(TakeSent<Wire::U2G_RoleLeaderSkillUpLevel>().size(), gold < 200 ? 0U : 1U);
+        EXPECT_EQ(Exists("QuickBuyGoldWindow"), gold < 200) << "where gold is bought";
+        manager->Close(WindowIDsStatic::QuickBuyGoldWindow());
+        Settle();
+        Tap("MasterSkillLevelUpWindow/BtnClose");
+        manager->Close(WindowIDsStatic::MasterWindow());
+        Settle();
+    }
+}
+
 TEST_F(MasterWindows, TheBondsBadgeFollowsTheBondsThatCanBeActivatedWhileTheWindowStaysOpen)
 {
     RedPointSystem& badges = RedPointSystem::sharedInstance();
