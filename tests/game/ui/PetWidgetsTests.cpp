@@ -333,6 +333,16 @@ TEST_F(PetWidgets, AnIdleFactoryStartsInTheModeOfItsToggleAndALockedOneGreysItsB
     EXPECT_EQ(TextOf("Cells/Factory/_actions/buyBtn/buyText"), "Start x3");
     EXPECT_EQ(TextOf("Cells/Factory/_actions/_cost/costNum"), "10/6");
     EXPECT_TRUE(factory->GetContinuState()) << "remembered for the factory";
+    // Five of the six that a continuous run costs start nothing, and the tip says so.
+    Hold(5);
+    factory->SetData(NetPet::sharedInstance().GetGachaData(1), nullptr);
+    Settle();
+    Tap("Cells/Factory/_actions/buyBtn");
+    EXPECT_TRUE(TakeSent<U2G_PetGachaBegin>().empty());
+    EXPECT_EQ(TextOf("RollUpTipsWindow/Desc"), "Not enough materials");
+    Hold(10);
+    factory->SetData(NetPet::sharedInstance().GetGachaData(1), nullptr);
+    Settle();
     Tap("Cells/Factory/_actions/buyBtn");
     const std::vector<U2G_PetGachaBegin> begun = TakeSent<U2G_PetGachaBegin>();
     ASSERT_EQ(begun.size(), 1U);
