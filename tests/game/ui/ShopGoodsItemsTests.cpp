@@ -344,6 +344,16 @@ TEST_F(ShopGoodsItems, AChapterGiftIsSoldOnceAndTheMonthCardStripFollowsTheCard)
     Settle();
     EXPECT_TRUE(Exists("Cells/Chapter/BtnBuy/Cost"));
     EXPECT_EQ(TextOf("Cells/Chapter/BtnBuy/Price"), "");
+    // It costs 5 gold: with 4 nothing is asked and the player is led to where gold is bought.
+    for (const int32_t gold : {4, 5}) {
+        SCOPED_TRACE(gold);
+        Receive(DevServer::Wire::G2U_ItemList{.list = {{.cfgId = 201, .num = gold}}});
+        Tap("Cells/Chapter/BtnBuy");
+        EXPECT_EQ(TakeSent<DevServer::Wire::U2G_ShopGoodsInfoBuy>().size(), gold < 5 ? 0U : 1U);
+        EXPECT_EQ(Exists("QuickBuyGoldWindow"), gold < 5);
+        manager->Close(WindowIDsStatic::QuickBuyGoldWindow());
+        Settle();
+    }
     Receive(DevServer::Wire::G2U_ShopGoodsInfo{.normal = {{.cfgId = 3, .buyCount = 1}}});
     chapter->SetData(DBConfig::Shop::Get(3));
     Settle();
