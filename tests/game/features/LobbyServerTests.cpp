@@ -2,6 +2,7 @@
 #include "devserver/game/features/Items.h"
 #include "devserver/game/features/Notices.h"
 #include "devserver/game/features/Player.h"
+#include "devserver/game/features/Tasks.h"
 #include "devserver/game/realm/Saved.h"
 #include "devserver/wire/NoticeWire.h"
 #include "devserver/wire/PlayerWire.h"
@@ -1335,6 +1336,9 @@ TEST_F(LobbyEastOfUtcTest, EachDaysCountsLastUntilTheZonesMidnightAndThenComeBac
              const auto info = NetDailyStage::sharedInstance().GetDailyStageInfo(1);
              return info ? int32_t{info->m_count} : -1;
          }},
+        {"the festival's daily login task claimed",
+         [] { NetLoopActivity::sharedInstance().ReqLoopActivityTaskGet(1001); },
+         [] { return NetLoopActivity::sharedInstance().GetLoopTaskProgress(1001) == -1 ? 1 : 0; }},
         {"a video's reward", [] { NetActivityManager::sharedInstance().RequestTvReward(1, 1002, 1); },
          [] {
              const auto& tv = NetActivityManager::sharedInstance().tvInfo();
@@ -1367,12 +1371,13 @@ TEST_F(LobbyEastOfUtcTest, EachWeeksCountsLastUntilTheZonesMondayMidnightAndThen
         std::string_view name;
         std::function<void()> spend;
         std::function<int32_t()> count; // after a login
+        int32_t spent = 1;
     };
     NetShop& shop = NetShop::sharedInstance();
     NetWarGame& war = NetWarGame::sharedInstance();
     const Case cases[] = {
-        {"the weekly task's campaign battle", [this] { Play(1001, 1); },
-         [] { return NetTask::sharedInstance().GetTaskProgress(2002); }},
+        {"the weekly task's campaign battles, the festival's three among them", [this] { Play(1001, 1); },
+         [] { return NetTask::sharedInstance().GetTaskProgress(2002); }, 1 + 3},
         {"the week's free welfare pack", [&] { shop.RequestShopGoodsInfoBuy(501, 1); },
          [&] {
              shop.RequestShopGoodsInfo();
@@ -1380,6 +1385,13 @@ TEST_F(LobbyEastOfUtcTest, EachWeeksCountsLastUntilTheZonesMondayMidnightAndThen
              const auto record = shop.GetShopGoodsInfo(501);
              return record ? int32_t{record->m_buyCount} : 0;
          }},
+        {"the festival's round task of three battles claimed",
+         [this] {
+             OnServer(
+                 [](DevServer::Player& server) { DevServer::CountGoal(server, DevServer::Goal::CampaignBattles, 3); });
+             NetLoopActivity::sharedInstance().ReqLoopActivityTaskGet(1002);
+         },
+         [] { return NetLoopActivity::sharedInstance().GetLoopTaskProgress(1002) == -1 ? 1 : 0; }},
         {"the war game's wave of the week",
          [&] {
              war.RequestWarChanllengeBegin(6001);
@@ -1395,16 +1407,16 @@ TEST_F(LobbyEastOfUtcTest, EachWeeksCountsLastUntilTheZonesMondayMidnightAndThen
     }
     struct Turn {
         double wait;
-        int32_t count;
+        bool kept;
         std::string_view when;
     };
-    for (const Turn& turn :
-         {Turn{0, 1, "Wednesday 20:00 there"}, Turn{4 * 24 * 3600 + 4 * 3600 - 1, 1, "a second before its Monday"},
-          Turn{1, 0, "its Monday midnight"}}) {
+    for (const Turn& turn : {Turn{0, true, "Wednesday 20:00 there"},
+                             Turn{4 * 24 * 3600 + 4 * 3600 - 1, true, "a second before its Monday"},
+                             Turn{1, false, "its Monday midnight"}}) {
         Engine::Clock::Advance(turn.wait);
         LogIn();
         for (const Case& c : cases) {
-            EXPECT_EQ(c.count(), turn.count) << c.name << ", " << turn.when;
+            EXPECT_EQ(c.count(), turn.kept ? c.spent : 0) << c.name << ", " << turn.when;
         }
     }
 }
