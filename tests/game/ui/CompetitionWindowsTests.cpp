@@ -255,6 +255,17 @@ TEST_F(CompetitionWindows, LeavingTheRewardTimeWithNothingToClaimEndsTheWait)
     Settle();
     EXPECT_FALSE(Exists("CompetitionWindow1"));
 
+    // In its last minute the wait counts its seconds down, to its own end.
+    Hold(1, 3 * kDay - 30, true);
+    OpenRace<CompetitionWindow1>(WindowIDsStatic::CompetitionWindow1(), 1);
+    Rank(1, 25, 2);
+    EXPECT_EQ(TextOf("CompetitionWindow1/TargetDesc"), "Claim the rewards within 30s");
+    RunSeconds(1);
+    EXPECT_EQ(TextOf("CompetitionWindow1/TargetDesc"), "Claim the rewards within 29s");
+    manager->Close(WindowIDsStatic::CompetitionWindow1());
+    Settle();
+    Claims();
+
     // At the race's last second the wait for the rewards begins; while the race runs the award only shows itself.
     Hold(1, 2 * kDay, true);
     OpenRace<CompetitionWindow1>(WindowIDsStatic::CompetitionWindow1(), 1);

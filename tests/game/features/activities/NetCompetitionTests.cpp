@@ -102,6 +102,7 @@ TEST_F(NetCompetitionTest, ACompetitionNotJoinedOffersItsSignUpThenGivesWayToThe
         At(c.now);
         EXPECT_EQ(competitions().GetCompetitionCid(1), c.cid);
         EXPECT_EQ(competitions().GetCompetitionTime(1), c.left);
+        EXPECT_EQ(competitions().GetCompetitionEndTime(1), c.left) << "not joined, it is over with its sign-up";
     }
 }
 
