@@ -744,6 +744,10 @@ protected:
 
 TEST_F(DailyChallengePanel, TheDaysBlessingAndCurseShowOnceADayEachOnItsOwnSide)
 {
+    // One in the morning of the server's day, in its zone of 8 h: still yesterday on the clock without the zone.
+    GameTime::SetTimeZone(8 * 3600);
+    const int32_t now = GameTime::GetServerTime(false);
+    GameTime::SetServerTime(now - now % GameTime::DAY_SECONDS + 17 * 3600);
     Day(0, 0, 1);
     GameSetting::Save(GameSetting::SETTING_KEY_ShOW_DAILYCHALLENGE_TIME, 0);
     const Ref<SceneObject> panel = Node("StageSelectWindow/DailyChallengeNode")->sceneObject();
