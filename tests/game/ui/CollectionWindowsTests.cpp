@@ -233,6 +233,8 @@ TEST_F(CollectionWindows, ALevelShortOfOneOfItsCostsNamesThatOne)
         Tap("CollectionDetailWindow/BtnUpLv");
         EXPECT_TRUE(TakeSent<Wire::U2G_CollectionUpLevel>().empty());
         EXPECT_EQ(TextOf("RollUpTipsWindow/#1"), c.tip);
+        // Polish has no place to be had; the gold lacking is offered where gold is bought.
+        EXPECT_EQ(Exists("QuickBuyGoldWindow"), !c.gold.empty());
         manager->Close(WindowIDsStatic::ResGetWayWindow());
         manager->Close(WindowIDsStatic::QuickBuyGoldWindow());
         manager->Close(WindowIDsStatic::CollectionDetailWindow());
