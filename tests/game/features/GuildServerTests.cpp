@@ -48,8 +48,10 @@ constexpr int32_t kKeepers = 1002;
 /// whom gives energy when asked, and Pip waits for a gift.
 class GuildServerTest : public ManagerTest {
 protected:
-    explicit GuildServerTest(const InlineTables& tables = {})
+    /// `timeZone` is the server's, in seconds east of UTC.
+    explicit GuildServerTest(const InlineTables& tables = {}, int32_t timeZone = 0)
     {
+        realmOptions.timeZone = timeZone;
         LoadSampleTables(tables);
         NetPlayer::Create();
         NetItem::Create();
@@ -735,6 +737,38 @@ TEST_F(GuildServerTest, AGiftOfEnergyToAnotherPlayersRequestWaitsForThemAndMarks
     Exchange();
     EXPECT_EQ(guild().GetGuildHomePageInfo()->m_rewardPower.Count(), 0);
     EXPECT_EQ(Energy(), energy - 1);
+}
+
+/// The guilds on a server eight hours east of UTC: the driven clock's noon in UTC is 20:00 there, and its day turns
+/// at 16:00 in UTC.
+class GuildEastOfUtcTest : public GuildServerTest {
+protected:
+    GuildEastOfUtcTest() : GuildServerTest({}, 8 * kHour) {}
+};
+
+TEST_F(GuildEastOfUtcTest, TheDaysRequestsTasksAndPointsLastUntilTheZonesMidnightAndThenComeBack)
+{
+    guild().RequestGuildJoin(kWardens);
+    guild().RequestGuildPowerApply();
+    guild().RequestGuildTaskReward(1); // the day's login
+    EXPECT_THAT(Results(), ElementsAre(0, 0));
+    struct Turn {
+        int32_t waitSeconds;
+        bool spent;
+        std::string_view when;
+    };
+    for (const Turn& turn : {Turn{0, true, "20:00 there"}, Turn{4 * kHour - 1, true, "a second before its midnight"},
+                             Turn{1, false, "its midnight"}}) {
+        SCOPED_TRACE(turn.when);
+        Engine::Clock::Advance(turn.waitSeconds);
+        LogIn();
+        guild().RequestGuildHomePage();
+        Exchange();
+        EXPECT_EQ(guild().GetGuildInfo()->m_ownInfo->m_powerApplyCount, turn.spent ? 1 : 0)
+            << "the requests for energy";
+        EXPECT_EQ(guild().GetGuildTaskProgress(1), turn.spent ? -1 : 1) << "the login's task";
+        EXPECT_EQ(guild().GetTaskTotalProgress(), turn.spent ? 20 : 0) << "the guild's points";
+    }
 }
 
 /// Boxes at the first and the last of the day's eight places, one past them and one before them, each open at 20
