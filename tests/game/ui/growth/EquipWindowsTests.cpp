@@ -148,6 +148,7 @@ TEST_F(EquipWindows, APieceGrowsNoFurtherThanItsTopLevelOrTheLastLevelRowWhateve
         Tap(fmt::format("EquipDetailWindow/{}", button));
         EXPECT_TRUE(TakeSent<Wire::U2G_EquipUpLv>().empty());
         EXPECT_EQ(TextOf("RollUpTipsWindow/#-1"), "The piece is at its top level");
+        EXPECT_EQ(log.Take("[Tips]: The piece is at its top level"), 1) << "each button says so itself";
     }
 }
 
