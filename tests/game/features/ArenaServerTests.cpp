@@ -31,6 +31,7 @@
 #include <array>
 #include <functional>
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
 #include <string_view>
@@ -67,8 +68,10 @@ struct ResultWindow : Testing::WindowRequests {
 /// clock starts at noon.
 class ArenaServer : public Testing::ManagerTest {
 protected:
-    explicit ArenaServer(const Testing::InlineTables& tables = {})
+    /// `timeZone` is the server's, in seconds east of UTC.
+    explicit ArenaServer(const Testing::InlineTables& tables = {}, int32_t timeZone = 0)
     {
+        realmOptions.timeZone = timeZone;
         WindowLink::Install(std::make_unique<ResultWindow>());
         Testing::LoadSampleTables(tables);
         NetPlayer::Create();
@@ -421,6 +424,49 @@ TEST_F(ArenaServer, AWinIsRememberedAndMovesTheTasksAndTheFund)
     Exchange();
     EXPECT_EQ(arena().records()[0]->m_name, "陪练决斗者");
     EXPECT_FALSE(changed.empty()) << "the season's tasks count the fight";
+    log.Take(BattleCache::kNoUserLine);
+}
+
+/// The arena on a server eight hours east of UTC: the driven clock's Wednesday noon in UTC is 20:00 there, its day
+/// turns at 16:00 in UTC and its week at Sunday's.
+class ArenaEastOfUtc : public ArenaServer {
+protected:
+    ArenaEastOfUtc() : ArenaServer({}, 8 * 3600) {}
+};
+
+TEST_F(ArenaEastOfUtc, TheDaysFightsSettlementAndRewardsAndTheWeeksRewardTurnAtTheZonesMidnightAndMonday)
+{
+    // Place 5, and 4 after a win, are in the bands that pay 60 diamonds a day and 300 a week.
+    ASSERT_EQ(Fight(5), "");
+    struct Case {
+        std::string_view when;
+        double wait;
+        uint8_t free;
+        int32_t paid;
+        std::optional<std::string_view> tip; // of a fight for place 4 after the base info, if one is begun
+    };
+    const Case cases[] = {
+        {"20:00 there", 0, 4, 0, {}},
+        {"a second before its midnight", 4 * 3600 - 1, 4, 0, {}},
+        {"its midnight", 1, 5, 60, kTips[4]},
+        {"the settlement's last second", 5 * 60, 5, 0, kTips[4]},
+        {"a second later", 1, 5, 0, ""},
+        {"a second before its Monday", 4 * 24 * 3600 - 5 * 60 - 2, 5, 60, {}},
+        {"its Monday", 1, 5, 60 + 300, kTips[4]},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.when);
+        Engine::Clock::Advance(c.wait);
+        const int32_t before = diamonds();
+        arena().ReqArenaBaseInfo();
+        Exchange();
+        ASSERT_TRUE(arena().baseInfo());
+        EXPECT_EQ(arena().baseInfo()->m_challengeCount, c.free) << "the day's free fights left";
+        EXPECT_EQ(diamonds() - before, c.paid) << "the ranking's rewards";
+        if (c.tip) {
+            EXPECT_EQ(Fight(4), *c.tip);
+        }
+    }
     log.Take(BattleCache::kNoUserLine);
 }
 
