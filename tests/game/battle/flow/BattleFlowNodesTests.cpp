@@ -143,14 +143,16 @@ protected:
 
 TEST_F(BattleFlowNodesTest, WindowNodesGoOnAtOnceWhenNoWindowIsDue)
 {
-    // Not a daily challenge, a map without a story, and a stage without the server's record of it: entry, parallel,
-    // then each node finishes on its first update.
+    // Not a daily challenge, a map without a story, a stage without the server's record of it, and not an arena, whose
+    // rival's intro alone is waited for: entry, parallel, then each node finishes on its first update.
     Battle(BattleArgs::Type::Main);
-    const NodeList nodes = Opening({"ShowBuffWindowNode", "ShowNarrativeNode", "ShowBattleSkillNode"});
-    EXPECT_EQ(Finished(nodes, 2), (std::vector{false, false, false}));
+    const NodeList nodes =
+        Opening({"ShowBuffWindowNode", "ShowNarrativeNode", "ShowBattleSkillNode", "ShowBattleWindowNode"});
+    EXPECT_EQ(Finished(nodes, 2), (std::vector{false, false, false, false}));
     flow->Tick(0.1F);
-    EXPECT_EQ((std::vector{nodes[2]->isLogicDone(), nodes[3]->isLogicDone(), nodes[4]->isLogicDone()}),
-              (std::vector{true, true, true}));
+    EXPECT_EQ((std::vector{nodes[2]->isLogicDone(), nodes[3]->isLogicDone(), nodes[4]->isLogicDone(),
+                           nodes[5]->isLogicDone()}),
+              (std::vector{true, true, true, true}));
     EXPECT_EQ(SkillHelper::sharedInstance().skillRogueGroup(), 0) << "left alone without a record of the stage";
     SkillHelper::sharedInstance().UnInit();
 }
