@@ -70,6 +70,12 @@ TEST_F(ActivityWindows, TheWeeksDaysBeginAtTheActivitysStart)
         GameTime::SetServerTime(kCreated + c.secondsIn);
         EXPECT_EQ(SevenDayActivityWindow::CurrentDay(1001), c.day) << c.secondsIn;
     }
+    // A day turns at the server's midnight in its own zone: under 8 h, sixteen hours after the start's UTC midnight.
+    GameTime::SetTimeZone(8 * 3600);
+    for (const auto [secondsIn, day] : {std::pair(16 * 3600, 1), {16 * 3600 + 1, 2}}) {
+        GameTime::SetServerTime(kCreated + secondsIn);
+        EXPECT_EQ(SevenDayActivityWindow::CurrentDay(1001), day) << secondsIn;
+    }
     // The game's clock noticed the days and the week go by.
     log.Take(GameTime::kNextDayLine);
     log.Take(GameTime::kNextWeekLine);
