@@ -56,6 +56,15 @@ TEST_F(BuyEnergyWindows, TheNextVideoGivesItsOwnEnergyWhileTheDaysPurchasesAreUs
     EXPECT_TRUE(Usable("BuyEnergyWindow/BtnAdv"));
     EXPECT_EQ(TextOf("BuyEnergyWindow/BuyTimesTxt"), "Purchases left today: 0");
     EXPECT_FALSE(Usable("BuyEnergyWindow/BtnBuy")) << "both purchases of the day are made";
+
+    // The video's energy flies from its own offer.
+    IconFlyDataManager::ClearFlyFromCache();
+    const Vector3 offer = Node("BuyEnergyWindow/Adv")->position();
+    Tap("BuyEnergyWindow/BtnAdv");
+    const FlyIconData* flight = IconFlyDataManager::fromItems().Find(CommonUtils::kItemEnergy);
+    ASSERT_NE(flight, nullptr);
+    EXPECT_EQ(flight->resPos, offer);
+    IconFlyDataManager::ClearFlyFromCache();
 }
 
 TEST_F(BuyEnergyWindows, EachVideoOffersItsOwnEnergyAndPastTheListTheLastOnes)

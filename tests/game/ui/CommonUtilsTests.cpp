@@ -81,6 +81,7 @@ TEST_F(Helpers, WriteNumbersTimesAndNames)
         {GetGoalText("Fight 3 battles", -1, 3), "Fight 3 battles\u00A0(0/3)"},
         {GetGoalText("Finish Quiet Meadow ", 1, 1), "Finish Quiet Meadow\u00A0(1/1)"},
         {GetOfflineTime(59), "1h ago"},
+        {GetOfflineTime(86'400), "1d ago"},
         {GetOfflineTime(200'000), "2d ago"},
         {GetQualityName(42), "Epic"},
         {SetTextFormatColorByQuality(7, 25), "<color=#81FF11>7</color>"},
