@@ -38,8 +38,10 @@ constexpr int32_t kKeepers = 1002;
 /// day starts at 11 o'clock, the ogre here and the cave troll to come.
 class BossRushServerTest : public Testing::ManagerTest {
 protected:
-    BossRushServerTest()
+    /// `timeZone` is the server's, in seconds east of UTC.
+    explicit BossRushServerTest(int32_t timeZone = 0)
     {
+        realmOptions.timeZone = timeZone;
         Testing::LoadSampleTables();
         NetPlayer::Create();
         NetItem::Create();
@@ -126,6 +128,42 @@ protected:
 private:
     NetMessageReg m_replies;
 };
+
+/// The boss rush on a server eight hours east of UTC, whose day turns at 16:00 in UTC.
+class BossRushEastOfUtcTest : public BossRushServerTest {
+protected:
+    BossRushEastOfUtcTest() : BossRushServerTest(8 * kHour) {}
+};
+
+TEST_F(BossRushEastOfUtcTest, TheDaysAttemptsScoresAndGuildPlacesLastUntilTheZonesMidnightAndThenTurn)
+{
+    NetGuild::sharedInstance().RequestGuildJoin(kWardens);
+    Exchange();
+    Fight(1, 150'000);
+    struct Turn {
+        int32_t secondOfDay;
+        bool spent;
+        std::string_view when;
+    };
+    for (const Turn& turn :
+         {Turn{20 * kHour, true, "20:00 there"}, Turn{24 * kHour - 1, true, "a second before its midnight"},
+          Turn{0, false, "its midnight"}}) {
+        SCOPED_TRACE(turn.when);
+        AdvanceTo(turn.secondOfDay);
+        LogIn();
+        EXPECT_EQ(rush().bossRushRedInfo().m_guildReward, !turn.spent) << "the guild's place of the day before waits";
+        rush().RequestBossRushInfo();
+        rush().RequestBossRushBaseRankInfo(1);
+        Exchange();
+        EXPECT_EQ(Boss(1).m_count, turn.spent ? 1 : 0) << "the attempts";
+        EXPECT_EQ(ownScore, turn.spent ? 150'000 : 0) << "the day's best";
+        EXPECT_EQ(rush().GetBossRushInfo()->m_guildRank.Count(), turn.spent ? 1 : 0) << "the day's guild places";
+    }
+    Fight(1, 100'000);
+    const auto& scores = rush().GetBossRushInfo()->m_guildRank;
+    ASSERT_EQ(scores.Count(), 1);
+    EXPECT_EQ(scores[0]->m_score, 100'000) << "the new day's first fight counts whole";
+}
 
 TEST_F(BossRushServerTest, TheDaysBossesComeWithTheirRowsAndCounts)
 {
