@@ -42,8 +42,10 @@ constexpr int8_t kLose = -1;
 /// the bosses back. The clock starts at noon.
 class DailyModesServerTest : public ManagerTest {
 protected:
-    explicit DailyModesServerTest(const InlineTables& tables = {})
+    /// `timeZone` is the server's, in seconds east of UTC.
+    explicit DailyModesServerTest(const InlineTables& tables = {}, int32_t timeZone = 0)
     {
+        realmOptions.timeZone = timeZone;
         LoadSampleTables(tables);
         NetPlayer::Create();
         NetItem::Create();
@@ -228,6 +230,34 @@ TEST_F(DailyModesServerTest, TheChallengesBoxesPayTheirDropsOnceAndTheNextDayBri
     daily().RequestStageChallengeDayReward(1);
     Exchange();
     EXPECT_EQ(Held(kGold), gold) << "no boss beaten yet today";
+}
+
+/// The daily modes on a server eight hours east of UTC: the driven clock's noon in UTC is 20:00 there, and its day
+/// turns at 16:00 in UTC.
+class DailyModesEastOfUtcTest : public DailyModesServerTest {
+protected:
+    DailyModesEastOfUtcTest() : DailyModesServerTest({}, 8 * kHour) {}
+};
+
+TEST_F(DailyModesEastOfUtcTest, TheChallengesBossesAndBoxesLastUntilTheZonesMidnightAndThenComeBack)
+{
+    BeatBosses(2);
+    daily().RequestStageChallengeDayReward(1);
+    Exchange();
+    struct Turn {
+        double wait;
+        int32_t bosses, boxes;
+        std::string_view when;
+    };
+    for (const Turn& turn :
+         {Turn{0, 2, 0b1, "20:00 there"}, Turn{4 * kHour - 1, 2, 0b1, "a second before its midnight"},
+          Turn{1, 0, 0, "its midnight"}}) {
+        SCOPED_TRACE(turn.when);
+        Engine::Clock::Advance(turn.wait);
+        LogIn();
+        EXPECT_EQ(Challenge().m_bossKill, turn.bosses);
+        EXPECT_EQ(Challenge().m_bossKillReward, turn.boxes) << "the boxes claimed";
+    }
 }
 
 /// The daily challenge's first box holds a single gold and nothing else.
