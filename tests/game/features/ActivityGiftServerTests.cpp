@@ -29,8 +29,10 @@ constexpr uint8_t kAdvertForAGift = 4;
 /// tables, for a role made at noon.
 class ActivityGiftServer : public Testing::ManagerTest {
 protected:
-    explicit ActivityGiftServer(const Testing::InlineTables& tables = {})
+    /// `timeZone` is the server's, in seconds east of UTC.
+    explicit ActivityGiftServer(const Testing::InlineTables& tables = {}, int32_t timeZone = 0)
     {
+        realmOptions.timeZone = timeZone;
         Testing::LoadSampleTables(tables);
         NetPlayer::Create();
         NetItem::Create();
@@ -184,6 +186,35 @@ TEST_F(ActivityGiftServer, ASignInIsOneDayAServerDayInOrder)
     const Msg::G2U_ActivitySignInInfo* record = activities().GetActivitySignInInfo(1103);
     ASSERT_NE(record, nullptr);
     EXPECT_EQ(record->m_days, 2);
+}
+
+/// The first week's sign-in on a server eight hours east of UTC: the role is made at 20:00 there, and the day turns
+/// at 16:00 in UTC.
+class ActivityGiftEastOfUtc : public ActivityGiftServer {
+protected:
+    ActivityGiftEastOfUtc() : ActivityGiftServer({}, 8 * 3600) {}
+};
+
+TEST_F(ActivityGiftEastOfUtc, TheNextDaysSignInWaitsForTheZonesMidnight)
+{
+    SignIn(110301);
+    ASSERT_EQ(signIns, 1);
+    struct Turn {
+        double wait;
+        int32_t days;
+        std::string_view when;
+    };
+    for (const Turn& turn : {Turn{0, 1, "20:00 there"}, Turn{4 * 3600 - 1, 1, "a second before its midnight"},
+                             Turn{1, 2, "its midnight"}}) {
+        SCOPED_TRACE(turn.when);
+        Engine::Clock::Advance(turn.wait);
+        SignIn(110302);
+        EXPECT_EQ(signIns, turn.days);
+        LogInAgain();
+        const Msg::G2U_ActivitySignInInfo* record = activities().GetActivitySignInInfo(1103);
+        ASSERT_NE(record, nullptr);
+        EXPECT_EQ(record->m_days, turn.days) << "the days signed, as the server keeps them";
+    }
 }
 
 // A record kept from tables that gave the activity its days is not told once the tables give it none.
