@@ -57,7 +57,12 @@ struct GmRecord {
 
 class AccountServerTest : public ManagerTest {
 protected:
-    explicit AccountServerTest(const InlineTables& tables = {}) { Start(tables); }
+    /// `timeZone` is the server's, in seconds east of UTC.
+    explicit AccountServerTest(const InlineTables& tables = {}, int32_t timeZone = 0)
+    {
+        realmOptions.timeZone = timeZone;
+        Start(tables);
+    }
     ~AccountServerTest() override
     {
         NetGM::Destroy();
@@ -336,6 +341,36 @@ TEST_F(AccountServerTest, APreviewRewardOpensAtExactlyItsStageItsLevelOrItsDay)
         EXPECT_EQ(std::pair(Held(kDiamonds) - before.first, Held(kGold) - before.second),
                   std::pair(c.diamonds, c.gold));
     }
+}
+
+/// The account on a server eight hours east of UTC: it is made at 20:00 there, and each day turns at 16:00 in UTC.
+class AccountEastOfUtcTest : public AccountServerTest {
+protected:
+    AccountEastOfUtcTest() : AccountServerTest({}, 8 * 3600) {}
+};
+
+TEST_F(AccountEastOfUtcTest, ADaysPlayedRewardOpensAtTheZonesMidnight)
+{
+    // 100045 opens on the second day after the one on which the account was made, for 100 diamonds: Friday there.
+    struct Case {
+        double wait;
+        int32_t result, diamonds;
+        std::string_view when;
+    };
+    const Case cases[] = {
+        {0, -1, 0, "20:00 there"},
+        {28 * 3600 - 1, -1, 0, "a second before its second midnight"},
+        {1, 0, 100, "its second midnight"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.when);
+        Engine::Clock::Advance(c.wait);
+        const int32_t before = Held(kDiamonds);
+        NetMainMenu::sharedInstance().RequestGetReward(100045);
+        EXPECT_THAT(Results(), ElementsAre(c.result));
+        EXPECT_EQ(Held(kDiamonds) - before, c.diamonds);
+    }
+    log.Take(LoggedWords<Msg::MainMenuRefusal>(Msg::MainMenuRefusal::kNotToBeClaimed));
 }
 
 TEST_F(AccountServerTest, APreviewRewardWhoseAnswerWasLostIsAnsweredAgainAfterTheResumeAndGivenOnce)
