@@ -121,6 +121,13 @@ TEST_F(IconFly, WithNothingRegisteredTheCountersAreToldAtOnce)
     Settle();
     EXPECT_EQ(coinChanges, 1);
     EXPECT_FALSE(IsOpen());
+
+    // So too with a grant's cells and no counter on the screen to land on.
+    IconFlyDataManager::RegisterFlyIconFromItem(kGold, Place(0, 0));
+    CommonUtils::OpenIconFlyWindow();
+    Settle();
+    EXPECT_EQ(coinChanges, 2);
+    EXPECT_FALSE(IsOpen());
 }
 
 } // namespace
