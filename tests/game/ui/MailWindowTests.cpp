@@ -77,9 +77,13 @@ TEST_F(MailWindows, ShowAMailsTextTitleAndBodyAndCollectItsItemsOnce)
                                              .mailTitle = "@3700214",
                                              .mailContent = 3700215,
                                              .mailContentParm = {"20"},
-                                             .items = {{.cfgId = 102, .num = 20}}}}});
+                                             .items = {{.cfgId = 102, .num = 20}, {.cfgId = 201, .num = 5}}}}});
     const Shared<Msg::MailInfo> mail = *NetMail::sharedInstance().GetAllMail().Find(7);
     Open(WindowIDsStatic::MailDetailWindow(), mail);
+    // Each attachment in its own cell with its count, and no more.
+    EXPECT_EQ(TextOf("MailDetailWindow/AwardList/#1/Num"), "20");
+    EXPECT_EQ(TextOf("MailDetailWindow/AwardList/#2/Num"), "5");
+    EXPECT_FALSE(Exists("MailDetailWindow/AwardList/#3"));
     EXPECT_EQ(TextOf("MailDetailWindow/MailName"), "Energy for the first days");
     EXPECT_EQ(TextOf("MailDetailWindow/ContentTextAward"), "Here are 20 energy to play more stages.");
     EXPECT_FALSE(Exists("MailDetailWindow/ContentText"));
