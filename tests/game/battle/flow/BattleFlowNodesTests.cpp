@@ -3,6 +3,7 @@
 #include "engine/render/cameras/FollowCamera.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/canvas/Canvas.h"
+#include "game/battle/combat/MapEffectUtility.h"
 #include "game/battle/flow/BattleFlowNodes.h"
 #include "game/battle/flow/BattleFlowScriptable.h"
 #include "game/battle/flow/FlowBase.h"
@@ -374,6 +375,21 @@ TEST_F(BattleFlowNodesTest, NodesThatOnlyActGoOnAtTheirFirstUpdate)
     for (const std::string_view kind : {"SetMapEffectNode", "AddBuffAndEffectToMainPlayerNode", "BattlePauseNode"}) {
         SCOPED_TRACE(kind);
         EXPECT_EQ(FinishingUpdate(kind, "", 5), 1);
+    }
+}
+
+TEST_F(BattleFlowNodesTest, TheMapEffectNodePutsOnEachOfTheBattlesMapEffects)
+{
+    // The daily challenge's blessing and curse: neither has a row here, which each says as it is put on.
+    auto args = Engine::MakeShared<BattleArgs>();
+    args->type = BattleArgs::Type::Daily;
+    args->mapId = 7;
+    args->cfgId = 3;
+    args->mapEffect = {8, 9};
+    BattleScene::Create()->SetBattleArgs(args);
+    EXPECT_EQ(FinishingUpdate("SetMapEffectNode", "", 5), 1);
+    for (const int32_t effect : {8, 9}) {
+        EXPECT_EQ(log.Take(OrvenKit::StringUtils::Format(MapEffectUtility::kNoRowLine, effect)), 1) << effect;
     }
 }
 
