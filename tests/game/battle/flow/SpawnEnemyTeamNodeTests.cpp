@@ -129,6 +129,8 @@ TEST_F(SpawnEnemyTeamNodeTest, TheRivalFightsWithItsRecordsSkillsMixedAtTheirLev
         rival->AddSkill(group, SkillUseType::Active, 1, true);
     }
     BattleSceneTestAccess::SetRival(*scene, rival);
+    // Its bar of hit points, hidden as a unit's is made, shows over it as it comes.
+    game.world().Add(rival->entity(), ECS::HealthComponent(1000, 1000, false, false, false));
     const Shared<ArenaPlayerData>& record = NetArena::sharedInstance().curPlayer();
     ASSERT_TRUE(record);
     record->activeSkills = {{20, 3}, {30, 2}};
@@ -136,6 +138,7 @@ TEST_F(SpawnEnemyTeamNodeTest, TheRivalFightsWithItsRecordsSkillsMixedAtTheirLev
     record->baseProp = {{static_cast<int32_t>(UnitPropTypeCfgId::MAX_HP), 1000}};
     EXPECT_EQ(Play(), (Held{{22, 3}, {30, 2}, {40, 4}, {50, 1}, {52, 1}}));
     EXPECT_EQ(rival->GetProp(UnitPropTypeIndex::MAX_HP), 3000);
+    EXPECT_TRUE(game.world().Get<ECS::HealthComponent>(rival->entity()).show);
 }
 
 } // namespace
