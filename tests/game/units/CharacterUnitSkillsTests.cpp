@@ -3,13 +3,13 @@
 #include "game/units/CharacterUnit.h"
 #include "game/units/EquipUnit.h"
 #include "game/units/skills/SkillAdapter.h"
+#include "support/game/CountingProducer.h"
 #include "support/game/Tables.h"
 #include "support/kit/KitTest.h"
 
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <vector>
 
 namespace TansyGame {
@@ -40,36 +40,19 @@ const Testing::InlineTables kTables{
     {"Global", "id,clint_value_1\nNoWeaponDefault,10101"},
 };
 
-/// Hears each unit's strikes, as the battle does when a skill casts.
-struct CountingProducer final : IProducer {
-    explicit CountingProducer(Entity caster) : caster(caster) {}
-    bool Emit(const OrvenKit::List<TargetInfo>*) override
-    {
-        casts.push_back(caster);
-        return true;
-    }
-    void Tick(float) override {}
-    void Dispose() override {}
-    int32_t GetBulletCount() const override { return 0; }
-
-    Entity caster;
-    static inline std::vector<Entity> casts;
-};
+using Testing::CountingProducer;
 
 struct SkillsTest : Testing::KitTest {
     SkillsTest()
     {
         Testing::LoadTables(kTables);
         game.Init();
-        CountingProducer::casts.clear();
-        SetProducerMaker(SkillType::RangAttack, [](SkillAdapter& skill, const DBConfig::Skill&) -> Shared<IProducer> {
-            return MakeShared<CountingProducer>(skill.hostEntity());
-        });
+        CountingProducer::Install();
     }
     // Before the run ends, which takes the instance with it.
     void TearDown() override
     {
-        SetProducerMaker(SkillType::RangAttack, nullptr);
+        CountingProducer::Uninstall();
         game.UnInit();
         KitTest::TearDown();
     }
@@ -155,9 +138,7 @@ TEST_F(SkillsTest, AHeldSkillCastsOnlyWhenAskedWhileAGainedOneCastsByItselfEachT
     fallen->MarkDead();
     fallen->UseSkill(6001, 1);
     asked->UseSkill(6099, 1); // a skill without a row: nothing
-    const auto castsOf = [](const Shared<Fighter>& unit) {
-        return std::count(CountingProducer::casts.begin(), CountingProducer::casts.end(), unit->entity());
-    };
+    const auto castsOf = [](const Shared<Fighter>& unit) { return CountingProducer::Of(unit->entity()); };
     EXPECT_EQ(castsOf(asked), 1);
     EXPECT_EQ(castsOf(prepared), 1);
     EXPECT_EQ(castsOf(fallen), 0) << "a fallen unit casts nothing";

@@ -4,6 +4,7 @@
 #include "game/units/EquipUnit.h"
 #include "game/units/PlayerUnit.h"
 #include "game/units/skills/SkillAdapter.h"
+#include "support/game/CountingProducer.h"
 #include "support/game/Tables.h"
 #include "support/kit/KitTest.h"
 
@@ -41,21 +42,7 @@ const Testing::InlineTables kTables{
      "id,group_id,lv,minor_role\n7001,70,1,303\n7201,72,1,1\n7301,73,1,399\n7401,74,1,302\n5091,50,1,303"},
 };
 
-/// Counts the strikes of each unit's skills.
-struct CountingProducer final : IProducer {
-    explicit CountingProducer(Entity caster) : caster(caster) {}
-    bool Emit(const OrvenKit::List<TargetInfo>*) override
-    {
-        casts.push_back(caster);
-        return true;
-    }
-    void Tick(float) override {}
-    void Dispose() override {}
-    int32_t GetBulletCount() const override { return 0; }
-
-    Entity caster;
-    static inline std::vector<Entity> casts;
-};
+using Testing::CountingProducer;
 
 constexpr int32_t kOnABodyOfItsOwn = 306;
 
@@ -83,15 +70,12 @@ struct FollowersTest : Testing::KitTest {
         leader = MakeShared<Leader>();
         leader->Init(world.Create(Position2D(), PhysicsVelocity()), SceneObject::Create("leader")->transform(), 1);
         leader->SetCamp(UnitCampType::player);
-        CountingProducer::casts.clear();
-        SetProducerMaker(SkillType::RangAttack, [](SkillAdapter& skill, const DBConfig::Skill&) -> Shared<IProducer> {
-            return MakeShared<CountingProducer>(skill.hostEntity());
-        });
+        CountingProducer::Install();
     }
     // Before the run ends, which takes the instance with it.
     void TearDown() override
     {
-        SetProducerMaker(SkillType::RangAttack, nullptr);
+        CountingProducer::Uninstall();
         game.UnInit();
         KitTest::TearDown();
     }
