@@ -192,28 +192,22 @@ TEST_F(ActivityGiftServer, ASignInIsOneDayAServerDayInOrder)
 /// at 16:00 in UTC.
 class ActivityGiftEastOfUtc : public ActivityGiftServer {
 protected:
-    ActivityGiftEastOfUtc() : ActivityGiftServer({}, 8 * 3600) {}
+    ActivityGiftEastOfUtc() : ActivityGiftServer({}, Testing::kEastOfUtc) {}
 };
 
 TEST_F(ActivityGiftEastOfUtc, TheNextDaysSignInWaitsForTheZonesMidnight)
 {
     SignIn(110301);
     ASSERT_EQ(signIns, 1);
-    struct Turn {
-        double wait;
-        int32_t days;
-        std::string_view when;
-    };
-    for (const Turn& turn : {Turn{0, 1, "20:00 there"}, Turn{4 * 3600 - 1, 1, "a second before its midnight"},
-                             Turn{1, 2, "its midnight"}}) {
+    for (const Testing::ZoneTurn& turn : Testing::kZoneDayTurns) {
         SCOPED_TRACE(turn.when);
         Engine::Clock::Advance(turn.wait);
         SignIn(110302);
-        EXPECT_EQ(signIns, turn.days);
+        EXPECT_EQ(signIns, turn.turned ? 2 : 1);
         LogInAgain();
         const Msg::G2U_ActivitySignInInfo* record = activities().GetActivitySignInInfo(1103);
         ASSERT_NE(record, nullptr);
-        EXPECT_EQ(record->m_days, turn.days) << "the days signed, as the server keeps them";
+        EXPECT_EQ(record->m_days, turn.turned ? 2 : 1) << "the days signed, as the server keeps them";
     }
 }
 

@@ -17,6 +17,7 @@
 
 #include <array>
 #include <set>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -175,63 +176,57 @@ TEST_F(ActivityServerTest, ATaskIsClaimedOnlyInItsOwnActivity)
 /// Activity 1003 runs the role's second day, from its midnight, twelve hours after the clock's start.
 class LaterActivityTest : public ActivityServerTest {
 protected:
-    LaterActivityTest()
+    explicit LaterActivityTest(int32_t timeZone = 0)
         : ActivityServerTest({{"Activity/later", "id,name,des,start_type,start_day,start_time,duration_time\n"
-                                                 "1003,3700401,3700402,1,2,0,86400\n"}})
+                                                 "1003,3700401,3700402,1,2,0,86400\n"}},
+                             timeZone)
     {}
-};
 
-TEST_F(LaterActivityTest, AnActivityIsListedFromItsFirstSecondToItsLast)
-{
-    struct Case {
+    /// A moment to look again, a wait after the one before, and whether the activity is listed by then.
+    struct Listing {
         double wait;
         bool listed;
         std::string_view when;
     };
-    const Case cases[] = {
+    /// Waits each wait in turn and logs in again, then looks for the activity in the list.
+    void ExpectListedAsTheClockMoves(std::span<const Listing> listings)
+    {
+        for (const Listing& listing : listings) {
+            SCOPED_TRACE(listing.when);
+            Engine::Clock::Advance(listing.wait);
+            LogIn();
+            EXPECT_EQ(activities().GetActivityInfoByCfgId(1003) != nullptr, listing.listed);
+        }
+    }
+};
+
+TEST_F(LaterActivityTest, AnActivityIsListedFromItsFirstSecondToItsLast)
+{
+    const Listing cases[] = {
         {12 * 3600 - 1, false, "a second before"},
         {1, true, "its first second"},
         {kDay - 1, true, "its last second"},
         {1, false, "its end"},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.when);
-        Engine::Clock::Advance(c.wait);
-        LogIn();
-        EXPECT_EQ(activities().GetActivityInfoByCfgId(1003) != nullptr, c.listed);
-    }
+    ExpectListedAsTheClockMoves(cases);
 }
 
 /// Activity 1003 again, in a realm eight hours east of UTC: the role's second day begins at the zone's midnight, four
 /// hours after the clock's start at noon UTC.
-class LaterActivityEastOfUtcTest : public ActivityServerTest {
+class LaterActivityEastOfUtcTest : public LaterActivityTest {
 protected:
-    LaterActivityEastOfUtcTest()
-        : ActivityServerTest({{"Activity/later", "id,name,des,start_type,start_day,start_time,duration_time\n"
-                                                 "1003,3700401,3700402,1,2,0,86400\n"}},
-                             8 * 3600)
-    {}
+    LaterActivityEastOfUtcTest() : LaterActivityTest(Testing::kEastOfUtc) {}
 };
 
 TEST_F(LaterActivityEastOfUtcTest, AnActivityRunsFromTheZonesMidnightToItsNext)
 {
-    struct Case {
-        double wait;
-        bool listed;
-        std::string_view when;
-    };
-    const Case cases[] = {
+    const Listing cases[] = {
         {4 * 3600 - 1, false, "a second before the zone's midnight"},
         {1, true, "the zone's midnight"},
         {kDay - 1, true, "a second before the next"},
         {1, false, "the next"},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.when);
-        Engine::Clock::Advance(c.wait);
-        LogIn();
-        EXPECT_EQ(activities().GetActivityInfoByCfgId(1003) != nullptr, c.listed);
-    }
+    ExpectListedAsTheClockMoves(cases);
 }
 
 /// The week's one box, open at the first task's 10 points, holds three items in counts of their own. A table's index

@@ -90,12 +90,15 @@ protected:
         Engine::Clock::Advance(((secondOfDay - now) % kDay + kDay) % kDay);
     }
     /// Leaves the player's guild, which ends it when the player was its last member, and joins another.
+    void Join(int32_t guild)
+    {
+        NetGuild::sharedInstance().RequestGuildJoin(guild);
+        Exchange();
+    }
     void MoveTo(int32_t guild)
     {
-        NetGuild& guilds = NetGuild::sharedInstance();
-        guilds.RequestGuildQuit();
-        guilds.RequestGuildJoin(guild);
-        Exchange();
+        NetGuild::sharedInstance().RequestGuildQuit();
+        Join(guild);
     }
     void Begin(int32_t type, OrvenKit::List<int32_t> roles = {})
     {
@@ -132,13 +135,12 @@ private:
 /// The boss rush on a server eight hours east of UTC, whose day turns at 16:00 in UTC.
 class BossRushEastOfUtcTest : public BossRushServerTest {
 protected:
-    BossRushEastOfUtcTest() : BossRushServerTest(8 * kHour) {}
+    BossRushEastOfUtcTest() : BossRushServerTest(Testing::kEastOfUtc) {}
 };
 
 TEST_F(BossRushEastOfUtcTest, TheDaysAttemptsScoresAndGuildPlacesLastUntilTheZonesMidnightAndThenTurn)
 {
-    NetGuild::sharedInstance().RequestGuildJoin(kWardens);
-    Exchange();
+    Join(kWardens);
     Fight(1, 150'000);
     struct Turn {
         int32_t secondOfDay;
@@ -459,13 +461,11 @@ TEST_F(BossRushServerTest, TheDaysBestDamageRanksAndPaysItsBandAndThePlaceOnceTh
 
 TEST_F(BossRushServerTest, AGuildRanksByItsMembersDamageAndItsPlaceIsPaidOnceAsTheBossRushOpensTheDayAfter)
 {
-    NetGuild& guilds = NetGuild::sharedInstance();
     // At the top level, the places' experience brings no level's diamonds.
     OnServer([](DevServer::Player& server) { DevServer::Record(server).level = 30; });
     Fight(1, 90'000);
     EXPECT_EQ(rush().GetBossRushInfo()->m_guildRank.Count(), 0) << "a fight outside a guild counts for none";
-    guilds.RequestGuildJoin(kWardens);
-    Exchange();
+    Join(kWardens);
     Fight(1, 150'000);
     MoveTo(kKeepers);
     Fight(2, 50'000);
@@ -543,8 +543,7 @@ TEST_F(BossRushServerTest, AGuildRanksByItsMembersDamageAndItsPlaceIsPaidOnceAsT
 
 TEST_F(BossRushServerTest, AGuildsPlaceNotTakenTheDayAfterIsGoneTheDayAfterThat)
 {
-    NetGuild::sharedInstance().RequestGuildJoin(kWardens);
-    Exchange();
+    Join(kWardens);
     Fight(1, 150'000);
     Engine::Clock::Advance(kDay);
     LogIn();
@@ -560,8 +559,7 @@ TEST_F(BossRushServerTest, AGuildsPlaceNotTakenTheDayAfterIsGoneTheDayAfterThat)
 
 TEST_F(BossRushServerTest, AGuildsDayCountsOnlyItsMembersBestOfThatDay)
 {
-    NetGuild::sharedInstance().RequestGuildJoin(kWardens);
-    Exchange();
+    Join(kWardens);
     Fight(1, 150'000);
     Engine::Clock::Advance(kDay);
     LogIn();

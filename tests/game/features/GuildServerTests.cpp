@@ -743,7 +743,7 @@ TEST_F(GuildServerTest, AGiftOfEnergyToAnotherPlayersRequestWaitsForThemAndMarks
 /// at 16:00 in UTC.
 class GuildEastOfUtcTest : public GuildServerTest {
 protected:
-    GuildEastOfUtcTest() : GuildServerTest({}, 8 * kHour) {}
+    GuildEastOfUtcTest() : GuildServerTest({}, Testing::kEastOfUtc) {}
 };
 
 TEST_F(GuildEastOfUtcTest, TheDaysRequestsTasksAndPointsLastUntilTheZonesMidnightAndThenComeBack)
@@ -752,22 +752,16 @@ TEST_F(GuildEastOfUtcTest, TheDaysRequestsTasksAndPointsLastUntilTheZonesMidnigh
     guild().RequestGuildPowerApply();
     guild().RequestGuildTaskReward(1); // the day's login
     EXPECT_THAT(Results(), ElementsAre(0, 0));
-    struct Turn {
-        int32_t waitSeconds;
-        bool spent;
-        std::string_view when;
-    };
-    for (const Turn& turn : {Turn{0, true, "20:00 there"}, Turn{4 * kHour - 1, true, "a second before its midnight"},
-                             Turn{1, false, "its midnight"}}) {
+    for (const Testing::ZoneTurn& turn : Testing::kZoneDayTurns) {
         SCOPED_TRACE(turn.when);
-        Engine::Clock::Advance(turn.waitSeconds);
+        Engine::Clock::Advance(turn.wait);
         LogIn();
         guild().RequestGuildHomePage();
         Exchange();
-        EXPECT_EQ(guild().GetGuildInfo()->m_ownInfo->m_powerApplyCount, turn.spent ? 1 : 0)
+        EXPECT_EQ(guild().GetGuildInfo()->m_ownInfo->m_powerApplyCount, turn.turned ? 0 : 1)
             << "the requests for energy";
-        EXPECT_EQ(guild().GetGuildTaskProgress(1), turn.spent ? -1 : 1) << "the login's task";
-        EXPECT_EQ(guild().GetTaskTotalProgress(), turn.spent ? 20 : 0) << "the guild's points";
+        EXPECT_EQ(guild().GetGuildTaskProgress(1), turn.turned ? 1 : -1) << "the login's task";
+        EXPECT_EQ(guild().GetTaskTotalProgress(), turn.turned ? 0 : 20) << "the guild's points";
     }
 }
 

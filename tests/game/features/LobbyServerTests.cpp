@@ -75,6 +75,7 @@
 #include <functional>
 #include <map>
 #include <set>
+#include <span>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -1259,18 +1260,43 @@ TEST_F(LobbyServerTest, QuickPatrolsPayThirtyPeriodsAndTheirDropThreeForEnergyAn
 /// day turns at 16:00 in UTC.
 class LobbyEastOfUtcTest : public LobbyServerTest {
 protected:
-    LobbyEastOfUtcTest() : LobbyServerTest({}, 8 * 3600) {}
+    LobbyEastOfUtcTest() : LobbyServerTest({}, Testing::kEastOfUtc) {}
+
+    /// A login leaves the shop's records as they were: they are asked for again, as the shop's window does.
+    void AskTheShop()
+    {
+        NetShop::sharedInstance().RequestShopGoodsInfo();
+        Exchange();
+    }
+
+    /// A count of the day or the week, what spends it, and how much is spent.
+    struct Count {
+        std::string_view name;
+        std::function<void()> spend;
+        std::function<int32_t()> count; // after a login
+        int32_t spent = 1;
+    };
+    /// Spends each count, then logs in again at each turn: each holds what was spent until the turn, and none after.
+    void ExpectSpentUntilTheTurn(std::span<const Count> counts, std::span<const Testing::ZoneTurn> turns)
+    {
+        for (const Count& c : counts) {
+            c.spend();
+            Exchange();
+        }
+        for (const Testing::ZoneTurn& turn : turns) {
+            Engine::Clock::Advance(turn.wait);
+            LogIn();
+            for (const Count& c : counts) {
+                EXPECT_EQ(c.count(), turn.turned ? 0 : c.spent) << c.name << ", " << turn.when;
+            }
+        }
+    }
 };
 
 TEST_F(LobbyEastOfUtcTest, EachDaysCountsLastUntilTheZonesMidnightAndThenComeBack)
 {
-    struct Case {
-        std::string_view name;
-        std::function<void()> spend;
-        std::function<int32_t()> count; // after a login
-    };
     NetPlayer& players = NetPlayer::sharedInstance();
-    const Case cases[] = {
+    const Count cases[] = {
         {"the daily task's campaign battle", [this] { Play(1001, 1); },
          [] { return NetTask::sharedInstance().GetTaskProgress(1002); }},
         {"a quick patrol for energy", [] { stages().RequestQuickPatrol(NetStage::kPatrolWithEnergy); },
@@ -1305,15 +1331,13 @@ TEST_F(LobbyEastOfUtcTest, EachDaysCountsLastUntilTheZonesMidnightAndThenComeBac
          [] { return int32_t{NetSignIn::sharedInstance().GetDaySignIn()}; }},
         {"the day's free welfare pack", [] { NetShop::sharedInstance().RequestShopGoodsInfoBuy(401, 1); },
          [this] {
-             NetShop::sharedInstance().RequestShopGoodsInfo();
-             Exchange();
+             AskTheShop();
              const auto record = NetShop::sharedInstance().GetShopGoodsInfo(401);
              return record ? int32_t{record->m_buyCount} : 0;
          }},
         {"the day's free reward", [] { NetShop::sharedInstance().RequestFreeReward(0, 1); },
          [this] {
-             NetShop::sharedInstance().RequestShopGoodsInfo();
-             Exchange();
+             AskTheShop();
              const auto record = NetShop::sharedInstance().GetFreeRewardInfo(1);
              return record ? int32_t{record->m_freeCount} : 0;
          }},
@@ -1345,43 +1369,20 @@ TEST_F(LobbyEastOfUtcTest, EachDaysCountsLastUntilTheZonesMidnightAndThenComeBac
              return tv ? int32_t{tv->m_count} : -1;
          }},
     };
-    for (const Case& c : cases) {
-        c.spend();
-        Exchange();
-    }
-    struct Turn {
-        double wait;
-        int32_t count;
-        std::string_view when;
-    };
-    for (const Turn& turn : {Turn{0, 1, "20:00 there"}, Turn{4 * 3600 - 1, 1, "a second before its midnight"},
-                             Turn{1, 0, "its midnight"}}) {
-        Engine::Clock::Advance(turn.wait);
-        LogIn();
-        for (const Case& c : cases) {
-            EXPECT_EQ(c.count(), turn.count) << c.name << ", " << turn.when;
-        }
-    }
+    ExpectSpentUntilTheTurn(cases, Testing::kZoneDayTurns);
 }
 
 TEST_F(LobbyEastOfUtcTest, EachWeeksCountsLastUntilTheZonesMondayMidnightAndThenComeBack)
 {
     // The zone's Monday midnight is Sunday 16:00 in UTC, four days and four hours on.
-    struct Case {
-        std::string_view name;
-        std::function<void()> spend;
-        std::function<int32_t()> count; // after a login
-        int32_t spent = 1;
-    };
     NetShop& shop = NetShop::sharedInstance();
     NetWarGame& war = NetWarGame::sharedInstance();
-    const Case cases[] = {
+    const Count cases[] = {
         {"the weekly task's campaign battles, the festival's three among them", [this] { Play(1001, 1); },
          [] { return NetTask::sharedInstance().GetTaskProgress(2002); }, 1 + 3},
         {"the week's free welfare pack", [&] { shop.RequestShopGoodsInfoBuy(501, 1); },
          [&] {
-             shop.RequestShopGoodsInfo();
-             Exchange();
+             AskTheShop();
              const auto record = shop.GetShopGoodsInfo(501);
              return record ? int32_t{record->m_buyCount} : 0;
          }},
@@ -1401,24 +1402,7 @@ TEST_F(LobbyEastOfUtcTest, EachWeeksCountsLastUntilTheZonesMondayMidnightAndThen
          },
          [&] { return int32_t{war.GetWarInfo().m_nowWave}; }},
     };
-    for (const Case& c : cases) {
-        c.spend();
-        Exchange();
-    }
-    struct Turn {
-        double wait;
-        bool kept;
-        std::string_view when;
-    };
-    for (const Turn& turn : {Turn{0, true, "Wednesday 20:00 there"},
-                             Turn{4 * 24 * 3600 + 4 * 3600 - 1, true, "a second before its Monday"},
-                             Turn{1, false, "its Monday midnight"}}) {
-        Engine::Clock::Advance(turn.wait);
-        LogIn();
-        for (const Case& c : cases) {
-            EXPECT_EQ(c.count(), turn.kept ? c.spent : 0) << c.name << ", " << turn.when;
-        }
-    }
+    ExpectSpentUntilTheTurn(cases, Testing::kZoneWeekTurns);
 }
 
 TEST_F(LobbyServerTest, EnergyIsBoughtWithDiamondsAndAfterAdverts)

@@ -4,11 +4,37 @@
 #include "support/game/FakeLink.h"
 #include "support/kit/KitTest.h"
 
+#include <array>
 #include <span>
+#include <string_view>
 
 namespace Testing {
 
 namespace Wire = DevServer::Wire;
+
+/// A zone eight hours east of UTC, for the tests of the server's turns: the driven clock starts on a Wednesday at noon
+/// UTC, which is 20:00 there, so the zone's midnight is four hours on and its Monday's four days and four hours on.
+inline constexpr int32_t kEastOfUtc = 8 * 3600;
+
+/// A moment at which a test east of UTC looks again at what it spent at the start: a wait after the moment before.
+struct ZoneTurn {
+    double wait;
+    /// Whether the day, or the week, has turned by then.
+    bool turned;
+    std::string_view when;
+};
+/// 20:00 there, a second before the zone's midnight, and its midnight.
+inline constexpr std::array<ZoneTurn, 3> kZoneDayTurns{{
+    {0, false, "20:00 there"},
+    {4 * 3600 - 1, false, "a second before its midnight"},
+    {1, true, "its midnight"},
+}};
+/// Wednesday 20:00 there, a second before its Monday, and its Monday midnight.
+inline constexpr std::array<ZoneTurn, 3> kZoneWeekTurns{{
+    {0, false, "Wednesday 20:00 there"},
+    {4 * 24 * 3600 + 4 * 3600 - 1, false, "a second before its Monday"},
+    {1, true, "its Monday midnight"},
+}};
 
 /// A test with a connected `Networker`. Messages pass through the real codec and dispatcher, but no socket or thread.
 /// Make the manager, and then either play the server:
